@@ -89,6 +89,7 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
     row->flag = flag;
     row->argumentsInPlace = 0;
     row->slot = -1;
+    row->direct = nullptr;
     if (s_builtins.scriptExecuteRow < 0 && std::strcmp(row->name, "script_execute") == 0) s_builtins.scriptExecuteRow = s_builtins.count;
     ++s_builtins.count;
     ++g_Code.builtinTableVersion;
@@ -97,6 +98,14 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
 void Builtin_SetLastArgumentsInPlace()
 {
     if (s_builtins.count > 0) s_builtins.rows[s_builtins.count - 1].argumentsInPlace = 1;
+}
+
+void Builtin_SetLastDirect(BuiltinDirect direct)
+{
+    if (s_builtins.count == 0) return;
+    BuiltinEntry& row = s_builtins.rows[s_builtins.count - 1];
+    row.argumentsInPlace = 1;
+    row.direct = direct;
 }
 
 void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* handler,
@@ -118,6 +127,7 @@ void Function_Replace(const char* name, BuiltinHandler handler)
             s_builtins.rows[i].handler = handler;
             // The promise was the old handler's.
             s_builtins.rows[i].argumentsInPlace = 0;
+            s_builtins.rows[i].direct = nullptr;
             ++g_Code.builtinTableVersion;
             return;
         }

@@ -24,6 +24,13 @@ constexpr int32_t FUNCTION_ID_SCRIPT_EXECUTE = 499999;
 using BuiltinHandler = void (*)(RValue* result, CInstance* self, CInstance* other, int32_t argc,
                                 RValue* args);
 
+// A row's direct form: answers a call of exactly the declared count from the
+// stack's own arguments, without the handler, or declines (false) having
+// changed nothing, and the call goes on to the handler. It runs with no trace
+// frame and as no current builtin, so it declines every call that would
+// report, nest a run or see its caller.
+using BuiltinDirect = bool (*)(RValue* result, const RValue* args);
+
 struct BuiltinEntry {
     const char* name;      // the program's own literal as given, else the table's copy (at most 63 characters, NUL-terminated)
     BuiltinHandler handler;
@@ -35,6 +42,7 @@ struct BuiltinEntry {
     // handler is replaced.
     uint8_t argumentsInPlace;
     int32_t slot;          // -1 at registration
+    BuiltinDirect direct;  // null: none (cleared when the handler is replaced)
 };
 
 // Appends a row; the table grows by 500 rows at a time. Longer names are cut
@@ -44,6 +52,9 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
 // Marks the row registered last as reading its arguments in place (see
 // BuiltinEntry::argumentsInPlace).
 void Builtin_SetLastArgumentsInPlace();
+// Gives the row registered last a direct form (see BuiltinDirect); the row
+// reads its arguments in place too.
+void Builtin_SetLastDirect(BuiltinDirect direct);
 
 // Fills the outputs for an index from 0 to count - 1; any other index leaves
 // them unchanged.

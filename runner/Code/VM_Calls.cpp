@@ -194,6 +194,39 @@ uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* ent
     return PushResultByFields(frame, top, result);
 }
 
+// The same through the row's direct form: no trace frame, no current
+// builtin; null when the form declines or the call is not of that shape.
+template <int32_t N>
+uint8_t* CallBuiltinDirect(VMFrame* frame, uint8_t* sp, const BuiltinEntry* entry)
+{
+    if ((reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || g_Profiler.profilingFrame) return nullptr;
+    if (VM_Ceiling(frame) - sp < 16 * N) return nullptr;
+    const RValue* args = reinterpret_cast<const RValue*>(sp);
+    bool references = false;
+    for (int32_t i = 0; i < N; ++i) {
+        if (!VM_IsValueEntry(frame, sp + 16 * i)) return nullptr;
+        references |= RValue_HoldsReference(&args[i]);
+    }
+    RValue result;
+    RValue_SetReal(&result, 0.0);
+    if (!entry->direct(&result, args)) return nullptr;
+    uint8_t* top = sp + 16 * N;
+    if (references) top = DropArguments(frame, sp, N);
+    else VM_ClearTags(frame, sp, 16 * N);
+    return PushResultByFields(frame, top, result);
+}
+
+// (The caller has checked the row's direct form and count.)
+[[gnu::noinline]] uint8_t* CallBuiltinDirect(VMFrame* frame, uint8_t* sp, int32_t argc, const BuiltinEntry* entry)
+{
+    switch (argc) {
+    case 1: return CallBuiltinDirect<1>(frame, sp, entry);
+    case 2: return CallBuiltinDirect<2>(frame, sp, entry);
+    case 3: return CallBuiltinDirect<3>(frame, sp, entry);
+    default: return nullptr;
+    }
+}
+
 // (The caller has checked the row's mark and count.)
 [[gnu::noinline]] uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, int32_t argc, const BuiltinEntry* entry)
 {
@@ -270,8 +303,11 @@ uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* ent
 [[gnu::always_inline]] inline uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
 {
     const BuiltinEntry* entry = Builtin_GetEntry(id);
-    if (entry && entry->argumentsInPlace && entry->argumentCount == argc)
+    if (entry && entry->argumentsInPlace && entry->argumentCount == argc) {
+        if (entry->direct && entry->handler)
+            if (uint8_t* top = CallBuiltinDirect(frame, sp, argc, entry)) return top;
         if (uint8_t* top = CallBuiltinInPlace(frame, sp, argc, entry)) return top;
+    }
     return CallBuiltinCopied(frame, sp, argc, id, entry);
 }
 

@@ -63,21 +63,6 @@ uint32_t DsKey_Hash(const RValue* key)
     }
 }
 
-template <bool Numbers>
-uint32_t CKeyMapIndex<Numbers>::NumberSpread(uint64_t bits)
-{
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
-        const int64_t whole = int64_t(d);
-        if (double(whole) == d) {
-            const uint64_t w = uint64_t(whole);
-            return uint32_t(w) + uint32_t(w >> 32) * 0x9E3779B1u;
-        }
-    }
-    return uint32_t((bits * 0x9E3779B97F4A7C15ull) >> 32);
-}
-
 namespace {
 
 // Zero-filled memory for an index or a block of nodes: from the memory

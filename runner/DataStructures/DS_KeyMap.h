@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Code/RValue.h"
+#include "DataStructures/DsPrecision.h"
 
 class SharedString;
 
@@ -219,7 +220,21 @@ private:
             return uint32_t((static_cast<unsigned __int128>(low) * m_mask) >> 64);
         }
     }
-    static uint32_t NumberSpread(uint64_t bits);
+    // A whole number's own low bits (its high word mixed in), so runs of
+    // keys stay runs; any other real's bits mixed.
+    [[gnu::always_inline]] static uint32_t NumberSpread(uint64_t bits)
+    {
+        double d;
+        __builtin_memcpy(&d, &bits, sizeof d);
+        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+            const int64_t whole = int64_t(d);
+            if (double(whole) == d) {
+                const uint64_t w = uint64_t(whole);
+                return uint32_t(w) + uint32_t(w >> 32) * 0x9E3779B1u;
+            }
+        }
+        return uint32_t((bits * 0x9E3779B97F4A7C15ull) >> 32);
+    }
     void Grow();
 
     const CKeyMapNodes* m_nodes;
@@ -248,6 +263,20 @@ public:
     CDS_KeyMap& operator=(const CDS_KeyMap&) = delete;
 
     KeyMapEntry* Find(const RValue* key) const;
+    // Find for a plain real key (kind VALUE_REAL, nothing in the kind's
+    // high bits), in line while the first node of its value is a plain real
+    // key: the answer Find gives.
+    [[gnu::always_inline]] KeyMapEntry* FindReal(const RValue* key) const
+    {
+        uint64_t tag;
+        __builtin_memcpy(&tag, &key->val, sizeof tag);
+        uint32_t handle;
+        KeyMapNode* n = m_numbers.FindNode(tag, &handle);
+        if (!n) return nullptr;
+        const RValue& stored = n->entry.key;
+        if (stored.kind == VALUE_REAL && __builtin_fabs(stored.val - key->val) <= DsPrecision_Get()) return &n->entry;
+        return Find(key);
+    }
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     bool Add(const RValue* key, const RValue* value);
     bool AddEntry(const char* key, double real, const char* text);

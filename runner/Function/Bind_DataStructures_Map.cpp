@@ -1,7 +1,9 @@
-// The ds_map_* builtins, one declaration row each; the secure maps' are a
+// The ds_map_* builtins, one declaration row each (the common ones with a
+// direct form the VM answers from its stack); the secure maps' are a
 // map's JSON text behind the machine tag, in a file of the save area or at a
 // buffer's position.
 #include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsMapDirect.h"
 #include "DataStructures/DsScriptOps.h"
 #include "DataStructures/DsSecure.h"
 #include "Function/Bind_DataStructures.h"
@@ -28,19 +30,25 @@ void DsBuiltins_RegisterMap()
     BindInPlace<DsMap_Clear, Always, Id>("ds_map_clear", 1, 1);
     BindInPlace<DsMapOp_Copy, Always, Id, Id>("ds_map_copy", 2, 1);
     BindInPlace<DsMapOp_Size, Always, Id>("ds_map_size", 1, 1);
+    Builtin_SetLastDirect(&DsMapDirect_Size);
     BindInPlace<DsMapOp_Empty, Always, Id>("ds_map_empty", 1, 1);
     BindInPlace<DsMap_Add, Always, Id, Value, Value>("ds_map_add", 3, 1);
+    Builtin_SetLastDirect(&DsMapDirect_Add);
     BindInPlace<DsMapOp_Set, Always, Id, Value, Value>("ds_map_set", 3, 1);
+    Builtin_SetLastDirect(&DsMapDirect_Set);
     BindInPlace<DsMapOp_SetPre, Always, Id, Value, Value>("ds_map_set_pre", 3, 1);
     BindInPlace<DsMapOp_SetPost, Always, Id, Value, Value>("ds_map_set_post", 3, 1);
     BindInPlace<DsMapOp_AddNested, Always, Id, Value, Value, Fixed<DsNested::List>>("ds_map_add_list", 3, 1);
     BindInPlace<DsMapOp_AddNested, Always, Id, Value, Value, Fixed<DsNested::Map>>("ds_map_add_map", 3, 1);
     BindInPlace<DsMapOp_Replace, Always, Id, Value, Value>("ds_map_replace", 3, 1);
+    Builtin_SetLastDirect(&DsMapDirect_Replace);
     BindInPlace<DsMapOp_ReplaceNested, Always, Id, Value, Value, At<2, Int>, Fixed<DsNested::List>>("ds_map_replace_list", 3, 1);
     BindInPlace<DsMapOp_ReplaceNested, Always, Id, Value, Value, At<2, Int>, Fixed<DsNested::Map>>("ds_map_replace_map", 3, 1);
     BindInPlace<DsMapOp_Delete, Always, Id, Value>("ds_map_delete", 2, 1);
     BindInPlace<DsMapOp_Exists, Always, Id, Value>("ds_map_exists", 2, 1);
+    Builtin_SetLastDirect(&DsMapDirect_Exists);
     BindInPlace<DsMapOp_FindValue, Always, Id, Value>("ds_map_find_value", 2, 1);
+    Builtin_SetLastDirect(&DsMapDirect_FindValue);
     BindInPlace<DsMapOp_FindPrevious, Always, Id, Value>("ds_map_find_previous", 2, 1);
     BindInPlace<DsMapOp_FindNext, Always, Id, Value>("ds_map_find_next", 2, 1);
     BindInPlace<DsMapOp_FindFirst, Always, Id>("ds_map_find_first", 1, 1);

@@ -1,9 +1,11 @@
 // Builtins that read their arguments in place: a call with the declared
 // count hands the handler the stack's own entries; every other call, and a
 // replaced handler, takes the copied block. Both must look the same to the
-// handler and to the script.
+// handler and to the script. A row's direct form answers such a call
+// without the handler, or declines it to the handler.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Strings.h"
 #include "Code/ValueTestUtil.h"
+#include "Debug/Profiler.h"
 #include "Debug/Trace.h"
 #include "Platform/MemoryManager.h"
 
@@ -105,6 +108,22 @@ protected:
     }
     int32_t m_id = -1;
 };
+
+// A direct form: answers the sum of three reals when the first is above 0
+// (a string among them declines), else declines. Counts its answers.
+int g_directAnswers = 0;
+bool SumWhenPositive(RValue* result, const RValue* args)
+{
+    if (RValue_Kind(&args[0]) != VALUE_REAL || !(args[0].val > 0)) return false;
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (RValue_Kind(&args[i]) != VALUE_REAL) return false;
+        sum += args[i].val;
+    }
+    ++g_directAnswers;
+    RValue_SetReal(result, sum);
+    return true;
+}
 
 } // namespace
 
@@ -202,6 +221,95 @@ TEST_F(VMBuiltinInPlace, AnEntryThatIsNoValueFaultsBeforeTheCall)
     EXPECT_FALSE(p.Run(&r.v));
     EXPECT_EQ(g_seen.argc, -1);
     EXPECT_TRUE(Reported("VM stack entry does not match its instruction's type")) << LastError();
+}
+
+} // namespace VM_BuiltinInPlace_test
+
+namespace VM_BuiltinInPlace_test {
+
+// A row with a direct form: the form answers the calls it takes and the
+// handler never runs; a call it declines, a call of another count, an
+// unaligned stack, a profiled frame and a replaced handler all reach the
+// handler as a plain in-place row's call does. Strings passed are released
+// either way.
+TEST_F(VMBuiltinInPlace, DirectFormAnswersOrHandsTheCallToTheHandler)
+{
+    Builtin_Register("vm_test_direct", &Record, 3, 0);
+    Builtin_SetLastDirect(&SumWhenPositive);
+    const int32_t direct = Builtin_GetCount() - 1;
+    const auto three = [](double first, bool string) {
+        return [first, string](Asm& a, int32_t id) {
+            if (string) a.PushS(0).Conv(S, V);
+            else a.PushD(2).Conv(D, V);
+            a.PushD(1.5).Conv(D, V).PushD(first).Conv(D, V).Call(id, 3).Ret(V);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Asm&, int32_t)> call;
+        bool answered;   // by the direct form
+        const char* result;
+    };
+    const Case cases[] = {
+        {"taken", three(4, false), true, "0:7.50"},
+        {"declined by its first argument", three(-4, false), false, "1:0:-4;0:1.50;0:2;"},
+        {"declined with a string among them", three(4, true), false,
+         "1:0:4;0:1.50;1:ssssssssssssssssssssssssssssssssssssssss;"},
+        {"fewer than declared", [](Asm& a, int32_t id) { a.PushD(1).Conv(D, V).Call(id, 1).Ret(V); }, false,
+         "1:0:1;undefined;undefined;"},
+        {"an int below the values (unaligned)",
+         [](Asm& a, int32_t id) {
+             a.PushI(9).PushD(1).Conv(D, V).PushD(2).Conv(D, V).PushD(3).Conv(D, V).Call(id, 3).Popz(V).Conv(I, V).Ret(V);
+         },
+         false, "0:9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Asm a;
+        c.call(a, direct);
+        g_directAnswers = 0;
+        const Outcome o = Run(a);
+        EXPECT_TRUE(o.ran);
+        EXPECT_EQ(o.result, c.result);
+        EXPECT_EQ(g_directAnswers, c.answered ? 2 : 0);  // Run runs the program twice
+        EXPECT_EQ(o.seen.argc == -1, c.answered);
+        if (!c.answered && o.seen.argc != -1) {
+            EXPECT_EQ(o.seen.builtin, "vm_test_direct");
+            EXPECT_EQ(o.seen.trace, "vm_test_direct");
+        }
+        EXPECT_EQ(o.blocks, 0);
+    }
+
+    // A profiled frame times every builtin call: the handler runs.
+    {
+        Asm a;
+        three(4, false)(a, direct);
+        Program p(a);
+        g_Profiler.Start(nullptr, 0);
+        g_Profiler.Enable(true);
+        g_Profiler.FrameStart();
+        g_Profiler.BeginStep();
+        vt::Held r;
+        g_seen = Seen{};
+        g_directAnswers = 0;
+        EXPECT_TRUE(p.Run(&r.v));
+        g_Profiler.EndStep();
+        g_Profiler.FrameEnd();
+        g_Profiler.Free();
+        EXPECT_EQ(g_directAnswers, 0);
+        EXPECT_EQ(g_seen.argc, 3);
+    }
+    // A replaced handler drops the direct form with the promise.
+    Function_Replace("vm_test_direct", &Record);
+    {
+        Asm a;
+        three(4, false)(a, direct);
+        g_directAnswers = 0;
+        const Outcome o = Run(a);
+        EXPECT_EQ(g_directAnswers, 0);
+        EXPECT_EQ(o.result, "1:0:4;0:1.50;0:2;");
+        EXPECT_TRUE(o.seen.onMachineStack);
+    }
 }
 
 } // namespace VM_BuiltinInPlace_test

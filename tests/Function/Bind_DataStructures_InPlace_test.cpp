@@ -32,10 +32,19 @@ void GiveUndefined(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 // An argument the program pushes: a real, a game string by index, or
 // undefined (a helper builtin's answer).
 struct Arg {
-    enum Kind { Number, String, Undefined } kind;
+    enum Kind { Number, String, Undefined, Int32, Int64 } kind;
     double number = 0;
     int32_t string = 0;
 };
+// Whole numbers of the typed kinds (pushed as int32 or int64 values).
+Arg Int(int32_t i)
+{
+    return {Arg::Int32, double(i), 0};
+}
+Arg Long(int64_t l)
+{
+    return {Arg::Int64, double(l), 0};
+}
 Arg Num(double d)
 {
     return {Arg::Number, d, 0};
@@ -53,6 +62,11 @@ int32_t IdOf(const char* name)
     return id;
 }
 
+struct Case {
+    const char* builtin;
+    std::vector<Arg> args;
+};
+
 class DsMapInPlace : public VMTest {
 protected:
     void SetUp() override
@@ -60,8 +74,8 @@ protected:
         VMTest::SetUp();
         if (IdOf("ds_map_find_value") < 0) DsBuiltins_RegisterMap();
         if (IdOf("vm_test_give_undefined") < 0) Builtin_Register("vm_test_give_undefined", &GiveUndefined, 0, 0);
-        // Game strings: 0 "s", 1 "missing", 2 a long text, 3 "arr", 4 "12"
-        VM_SetGameStrings({"s", "missing", std::string(50, 'w'), "arr", "12"});
+        // Game strings: 0 "s", 1 "missing", 2 a long text, 3 "arr", 4 "12", 5 "list"
+        VM_SetGameStrings({"s", "missing", std::string(50, 'w'), "arr", "12", "list"});
         m_map = DsMap_CreateEmpty();
         m_gone = DsMap_CreateEmpty();
         DsMap_Destroy(m_gone);
@@ -88,6 +102,17 @@ protected:
         ValueArray_SetElement(&arr.v, &seven, 0);
         DsMap_Add(m_map, &arrKey.v, &arr.v);
         m_array = arr.v.pArr;
+        // "list" -> a nested list (marked), 1e6 -> "far", 4 (int64) -> 8.
+        DsMap_AddListId(m_map, "list", DsList_CreateEmpty());
+        vt::Held far(vt::Str("far"));
+        const RValue million = vt::Real(1e6);
+        DsMap_Add(m_map, &million, &far.v);
+        RValue four;
+        four.v64 = 4;
+        four.flags = 0;
+        four.kind = VALUE_INT64;
+        const RValue eight = vt::Real(8);
+        DsMap_Add(m_map, &four, &eight);
     }
     std::string MapText()
     {
@@ -112,6 +137,8 @@ protected:
         // The first argument goes on top.
         for (auto it = args.rbegin(); it != args.rend(); ++it) {
             if (it->kind == Arg::Number) a.PushD(it->number).Conv(D, V);
+            else if (it->kind == Arg::Int32) a.PushInt(int32_t(it->number)).Conv(I, V);
+            else if (it->kind == Arg::Int64) a.PushL(int64_t(it->number)).Conv(L, V);
             else if (it->kind == Arg::String) a.PushS(it->string).Conv(S, V);
             else a.Call(IdOf("vm_test_give_undefined"), 0);
         }
@@ -123,7 +150,7 @@ protected:
         EXPECT_TRUE(p.Run(&r.v));
         Outcome o;
         o.result = RValue_Kind(&r.v) == VALUE_UNDEFINED ? "undefined"
-                                                         : std::to_string(RValue_Kind(&r.v)) + ":" + vt::Text(r.v);
+                                                         : std::to_string(r.v.kind) + ":" + vt::Text(r.v);  // the whole kind word: a nested mark shows
         if (RValue_Kind(&r.v) == VALUE_ARRAY) o.array = r.v.pArr;
         o.errors = ErrorCount() - errorsBefore;
         o.lastError = LastError();
@@ -145,6 +172,30 @@ protected:
         return Builtin_GetCount() - 1;
     }
 
+    // Each call through the marked row and through the copied one.
+    void ExpectEachAsCopied(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases) {
+            std::string what = c.builtin;
+            for (const Arg& a : c.args)
+                what += a.kind == Arg::String ? " s" + std::to_string(a.string) : a.kind == Arg::Undefined ? " undefined" : " " + std::to_string(a.number);
+            SCOPED_TRACE(what);
+            const int32_t marked = IdOf(c.builtin);
+            ASSERT_GE(marked, 0);
+            const Outcome in = Call(marked, c.args);
+            const Outcome copied = Call(CopiedRow(c.builtin), c.args);
+            EXPECT_EQ(in.result, copied.result);
+            EXPECT_EQ(in.array, copied.array);
+            EXPECT_EQ(in.errors, copied.errors);
+            // The messages name the builtin called.
+            std::string copiedError = copied.lastError;
+            const std::string prefix = "vm_test_copied_";
+            if (copiedError.rfind(prefix, 0) == 0) copiedError.erase(0, prefix.size());
+            EXPECT_EQ(in.lastError, copiedError);
+            EXPECT_EQ(in.map, copied.map);
+        }
+    }
+
     int32_t m_map = -1;
     int32_t m_gone = -1;
     const void* m_array = nullptr;
@@ -155,10 +206,6 @@ protected:
 TEST_F(DsMapInPlace, EachCallAnswersAsTheCopiedCall)
 {
     const double map = m_map, gone = m_gone;
-    struct Case {
-        const char* builtin;
-        std::vector<Arg> args;
-    };
     const std::vector<Case> cases = {
         // Found, absent and undefined keys; number keys by their value.
         {"ds_map_find_value", {Num(map), Txt(0)}},
@@ -199,25 +246,7 @@ TEST_F(DsMapInPlace, EachCallAnswersAsTheCopiedCall)
         {"ds_map_find_value", {Num(map), Txt(0), Num(1)}},
         {"ds_map_size", {}},
     };
-    for (const Case& c : cases) {
-        std::string what = c.builtin;
-        for (const Arg& a : c.args)
-            what += a.kind == Arg::Number ? " " + std::to_string(a.number) : a.kind == Arg::String ? " s" + std::to_string(a.string) : " undefined";
-        SCOPED_TRACE(what);
-        const int32_t marked = IdOf(c.builtin);
-        ASSERT_GE(marked, 0);
-        const Outcome in = Call(marked, c.args);
-        const Outcome copied = Call(CopiedRow(c.builtin), c.args);
-        EXPECT_EQ(in.result, copied.result);
-        EXPECT_EQ(in.array, copied.array);
-        EXPECT_EQ(in.errors, copied.errors);
-        // The messages name the builtin called.
-        std::string copiedError = copied.lastError;
-        const std::string prefix = "vm_test_copied_";
-        if (copiedError.rfind(prefix, 0) == 0) copiedError.erase(0, prefix.size());
-        EXPECT_EQ(in.lastError, copiedError);
-        EXPECT_EQ(in.map, copied.map);
-    }
+    ExpectEachAsCopied(cases);
 }
 
 // What the in-place calls answer, spelled out for the cases that matter most.
@@ -241,6 +270,69 @@ TEST_F(DsMapInPlace, AnswersOfTheCommonCalls)
 
     const Outcome replaced = Call(IdOf("ds_map_replace"), {Num(map), Txt(0), Txt(2)});
     EXPECT_EQ(replaced.result, "0:1");
+}
+
+} // namespace Bind_DataStructures_InPlace_test
+
+namespace Bind_DataStructures_InPlace_test {
+
+// The rows with a direct form (find_value, exists, add, set, replace, size)
+// answered from the stack, against their handlers: number keys of every
+// kind and fraction, string and undefined keys, values that are strings,
+// arrays or numbers, nested marks, and ids the direct form declines.
+TEST_F(DsMapInPlace, DirectFormsAnswerAsTheHandlers)
+{
+    const double map = m_map, gone = m_gone;
+    const std::vector<Case> cases = {
+        // Number keys: the stored 1 by real, int32 and int64; 4 stored as an
+        // int64 by real; a fraction near 1 within and outside the epsilon.
+        {"ds_map_find_value", {Num(map), Int(1)}},
+        {"ds_map_find_value", {Num(map), Long(1)}},
+        {"ds_map_find_value", {Num(map), Num(4)}},
+        {"ds_map_find_value", {Num(map), Int(4)}},
+        {"ds_map_find_value", {Num(map), Num(1 + 1e-10)}},
+        {"ds_map_find_value", {Num(map), Num(1.5)}},
+        {"ds_map_find_value", {Num(map), Num(-1)}},
+        {"ds_map_find_value", {Num(map), Num(1e6)}},
+        // The nested list's id comes back without its mark.
+        {"ds_map_find_value", {Num(map), Txt(5)}},
+        {"ds_map_exists", {Num(map), Int(4)}},
+        {"ds_map_exists", {Num(map), Num(2)}},
+        {"ds_map_exists", {Num(map), Undef}},
+        {"ds_map_exists", {Num(gone), Num(1)}},
+        // Ids of every kind the direct form declines.
+        {"ds_map_exists", {Num(-0.5), Num(1)}},
+        {"ds_map_exists", {Num(-1), Num(1)}},
+        {"ds_map_exists", {Int(int32_t(map)), Num(1)}},
+        {"ds_map_exists", {Txt(4), Num(1)}},
+        {"ds_map_size", {Num(map + 0.5)}},
+        {"ds_map_size", {Num(1e6)}},
+        {"ds_map_size", {Undef}},
+        // Adds: a new whole number, fraction and int64 key, an equal key of
+        // another kind, string and array values, an undefined key.
+        {"ds_map_add", {Num(map), Num(2), Txt(2)}},
+        {"ds_map_add", {Num(map), Num(2.25), Num(3)}},
+        {"ds_map_add", {Num(map), Long(int64_t(1) << 40), Num(3)}},
+        {"ds_map_add", {Num(map), Int(1), Num(3)}},
+        {"ds_map_add", {Num(map), Txt(1), Txt(3)}},
+        {"ds_map_add", {Num(map), Undef, Num(3)}},
+        {"ds_map_add", {Num(-1), Num(2), Num(3)}},
+        // Set and replace over numbers, strings, arrays and nested marks.
+        {"ds_map_set", {Num(map), Num(1), Txt(2)}},
+        {"ds_map_set", {Num(map), Long(4), Num(9)}},
+        {"ds_map_set", {Num(map), Num(77), Num(9)}},
+        {"ds_map_set", {Num(gone), Num(77), Num(9)}},
+        {"ds_map_replace", {Num(map), Num(1), Num(-3)}},
+        {"ds_map_replace", {Num(map), Int(4), Txt(0)}},
+        {"ds_map_replace", {Num(map), Txt(3), Num(0)}},
+        {"ds_map_replace", {Num(map), Txt(5), Num(0)}},
+        {"ds_map_replace", {Num(map), Num(5), Num(6)}},
+        {"ds_map_replace", {Txt(2), Num(5), Num(6)}},
+        // Wrong counts go to the handler on both rows.
+        {"ds_map_add", {Num(map), Num(5)}},
+        {"ds_map_exists", {Num(map), Num(1), Num(1)}},
+    };
+    ExpectEachAsCopied(cases);
 }
 
 } // namespace Bind_DataStructures_InPlace_test

@@ -325,6 +325,64 @@ TEST(DsBuiltinsRun, Maps)
               "ERROR: Data structure with index does not exist.\n0\n0\n1\n");
 }
 
+// Number keys as games use them, through the calls the VM answers from its
+// stack (find, exists, add, set, replace, size with their declared counts):
+// whole, fractional, negative and huge keys, a replace that adds, a value
+// replaced by a string, a nested map found without its mark, and the order
+// a walk and the written text show.
+TEST(DsBuiltinsRun, MapsWithNumberKeys)
+{
+    const std::string printed = RunCalls([](CPrintedCalls& k) {
+        k.Call("ds_map_create", {});
+        k.Call("ds_map_create", {});
+        for (double key : {0.0, 3.0, 6.0, -9.0, 2.5, 4e9, 1e300})
+            k.Call("ds_map_add", {0, key, key * 2});
+        k.Call("ds_map_add", {0, 3, 99});
+        k.Call("ds_map_add", {0, 3.0000000001, 99});
+        k.Call("ds_map_find_value", {0, 3});
+        k.Call("ds_map_find_value", {0, 2.5});
+        k.Call("ds_map_find_value", {0, 2.50000000001});
+        k.Call("ds_map_find_value", {0, 4e9});
+        k.Call("ds_map_find_value", {0, -9});
+        k.Call("ds_map_find_value", {0, 1});
+        k.Call("ds_map_exists", {0, 6});
+        k.Call("ds_map_exists", {0, 7});
+        k.Call("ds_map_replace", {0, 6, std::string("six")});
+        k.Call("ds_map_replace", {0, 12, 24});
+        k.Call("ds_map_set", {0, 0, 0.5});
+        k.Call("ds_map_set", {0, 15, 30});
+        k.Call("ds_map_add_map", {0, 21, 1});
+        k.Call("ds_map_find_value", {0, 6});
+        k.Call("ds_map_find_value", {0, 0});
+        k.Call("ds_map_find_value", {0, 21});
+        k.Call("ds_map_size", {0});
+        k.Call("ds_map_find_first", {0});
+        k.Call("ds_map_find_next", {0, 0});
+        k.Call("ds_map_find_next", {0, 2.5});
+        k.Call("ds_map_find_last", {0});
+        k.Call("ds_map_write", {0});
+        k.Call("ds_map_destroy", {0});
+        k.Call("ds_map_find_value", {0, 3});
+        k.Call("ds_map_exists", {0, 3});
+        k.Call("ds_map_replace", {0, 3, 1});
+        k.Call("ds_map_size", {0});
+        k.Call("ds_map_find_value", {-1, 3});
+        k.Call("ds_map_find_value", {0.5, 3});
+    });
+    EXPECT_EQ(printed,
+              "0\n1\n1\n1\n1\n1\n1\n1\n1\n0\n1\n6\n5\nundefined\n8000000000\n-18\nundefined\n1\n0\n1\n0\n0\n0\n"
+              "1\nsix\n0.50\n1\n11\n2.50\n"
+              "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864043704443832883878176942523235360430575644792184786706982848387200926575803737830233794788090059368953234970799945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160.00\n"
+              "-9\n21\nAttempting to WriteValue for unsupported type -2147483648\n"
+              "920100000B0000000000000000000000000004400000000000000000000014400000000000000000000022C00000000000000000000032C0000000000000000000000840000000000000000000001840000000009C6F030000000840000000000000000000C05840000000000000000065CDED41000000000000000065CDFD41000000000000000000002E40000000000000000000003E40000000000000000000001840010000000300000073697800000000000000000000000000000000000000000000E03F000000009C7500883CE4377E000000009C7500883CE4477E00000000000000000000284000000000000000000000384000000000000000000000354000000080\n"
+              "0\nERROR: Data structure with index does not exist.\nundefined\n"
+              "ERROR: Data structure with index does not exist.\n0\n"
+              "ERROR: Data structure with index does not exist.\n0\n"
+              "ERROR: Data structure with index does not exist.\n0\n"
+              "ERROR: Data structure with index does not exist.\nundefined\n"
+              "ERROR: Data structure with index does not exist.\nundefined\n");
+}
+
 TEST(DsBuiltinsRun, Lists)
 {
     const std::string printed = RunCalls([](CPrintedCalls& k) {
