@@ -32,6 +32,15 @@ RValue s_spare;
 
 int Compare(const RValue& a, double b)
 {
+    // A real or bool against a number, the game's most common test, as the
+    // runtime's comparison takes it (the difference within the tolerance; a
+    // NaN gives 1) without building a value for it.
+    const uint32_t kind = RValue_Kind(&a);
+    if (kind == VALUE_REAL || kind == VALUE_BOOL) {
+        const double d = a.val - b;
+        if (std::fabs(d) <= Math_GetEpsilon()) return 0;
+        return d < 0 ? -1 : 1;
+    }
     RValue r;
     RValue_SetReal(&r, b);
     return Value_Compare(&a, &r, Math_GetEpsilon());
