@@ -13,6 +13,7 @@
 #include "Code/VM_Instances.h"
 #include "Code/WithStatement.h"
 #include "Code/ZuObjectBase.h"
+#include "kit/CallArguments.h"
 #include "Variable/Variable_Target.h"
 
 namespace kit {
@@ -31,6 +32,15 @@ RValue s_spare;
 
 int Compare(const RValue& a, double b)
 {
+    // A real or bool against a number, the game's most common test, as the
+    // runtime's comparison takes it (the difference within the tolerance; a
+    // NaN gives 1) without building a value for it.
+    const uint32_t kind = RValue_Kind(&a);
+    if (kind == VALUE_REAL || kind == VALUE_BOOL) {
+        const double d = a.val - b;
+        if (std::fabs(d) <= Math_GetEpsilon()) return 0;
+        return d < 0 ? -1 : 1;
+    }
     RValue r;
     RValue_SetReal(&r, b);
     return Value_Compare(&a, &r, Math_GetEpsilon());
@@ -53,11 +63,6 @@ Val& Val::operator=(const Val& o)
         v = copy;
     }
     return *this;
-}
-
-Val::~Val()
-{
-    RValue_Release(&v);
 }
 
 bool IsNumber(const RValue& v)
@@ -181,27 +186,17 @@ void ObjSetB(int32_t target, int b, const RValue& value, int32_t arrayIndex)
     if (id >= 0) Variable_SetBuiltinOnTarget(target, id, arrayIndex, &value);
 }
 
-namespace {
-// The innermost running entry's context; each entry restores its caller's.
-thread_local Ctx* s_current = nullptr;
-} // namespace
-
-Ctx& Current()
-{
-    return *s_current;
-}
-
 Ctx::Ctx(CInstance* s, CInstance* o, int codeId, RValue* result)
-    : self(s), other(o), m_result(result), m_outer(s_current)
+    : self(s), other(o), m_result(result), m_outer(t_current)
 {
-    s_current = this;
+    t_current = this;
     const CodeTableRow* row = Link_CodeRow(codeId);
     Trace_PushFrame(&m_frame, row ? row->traceName : "", 0);
 }
 
 Ctx::~Ctx()
 {
-    s_current = m_outer;
+    t_current = m_outer;
     Trace_PopFrame(&m_frame);
 }
 
@@ -240,15 +235,13 @@ void Ctx::SetB(int b, const RValue& value, int32_t arrayIndex)
 RValue& Ctx::Call(int f, std::initializer_list<Val> args)
 {
     // The arguments are copied first: an argument may be this same result.
-    std::vector<Val> values(args.begin(), args.end());
-    std::vector<RValue*> pointers;
-    for (Val& v : values) pointers.push_back(&v.v);
+    CallArguments values(args);
     const int32_t id = Link_BuiltinId(f);
     if (id < 0) {
         Reset(m_result);
         return *m_result;
     }
-    Builtin_CallById(self, other, m_result, int32_t(pointers.size()), id, pointers.data());
+    Builtin_CallById(self, other, m_result, values.Count(), id, values.Pointers());
     return *m_result;
 }
 
@@ -258,10 +251,8 @@ Val Ctx::Script(int codeId, std::initializer_list<Val> args)
     const CodeTableRow* row = Link_CodeRow(codeId);
     if (!row || !row->script) return out;
     // The called script owns its arguments, as a script call hands them over.
-    std::vector<Val> values(args.begin(), args.end());
-    std::vector<RValue*> pointers;
-    for (Val& v : values) pointers.push_back(&v.v);
-    row->script(self, other, &out.v, int32_t(pointers.size()), pointers.data());
+    CallArguments values(args);
+    row->script(self, other, &out.v, values.Count(), values.Pointers());
     return out;
 }
 

@@ -38,10 +38,18 @@ public:
     Val(bool b) { RValue_SetReal(&v, b ? 1.0 : 0.0); }
     Val(const char* s);
     Val(const std::string& s) : Val(s.c_str()) {}
-    Val(const RValue& r) { RValue_Copy(&v, &r); }
-    Val(const Val& o) { RValue_Copy(&v, &o.v); }
+    // Numbers, most of the values the game passes about, copy and go
+    // without a call.
+    Val(const RValue& r)
+    {
+        if (!RValue_CopyNumber(&v, &r)) RValue_Copy(&v, &r);
+    }
+    Val(const Val& o) : Val(o.v) {}
     Val& operator=(const Val& o);
-    ~Val();
+    ~Val()
+    {
+        if (RValue_HoldsReference(&v)) RValue_Release(&v);
+    }
     static Val Undefined() { return Val(); }
     // A test of the value: a number above 0.5.
     explicit operator bool() const;
@@ -133,8 +141,13 @@ private:
     Ctx* m_outer;
 };
 
-// The context of the entry that is running (the innermost one).
-Ctx& Current();
+// The context of the entry that is running (the innermost one); each entry
+// sets it for its run and gives its caller's back.
+inline constinit thread_local Ctx* t_current = nullptr;
+inline Ctx& Current()
+{
+    return *t_current;
+}
 
 // with (target) { ... }: self becomes each live target in turn and is
 // restored afterwards.

@@ -14,6 +14,10 @@ struct TimerState {
 };
 
 constinit TimerState s_timer;
+
+// How often, in microseconds, the spin of a wait takes the host's events
+// after the first time.
+constexpr int64_t kPumpInterval = 250;
 } // namespace
 
 void Timer_SetSource(TimerClockFn clock, TimerSleepFn sleep)
@@ -54,11 +58,18 @@ uint32_t Timer_Wait(int64_t t)
     if (coarseMs < 0) coarseMs = 0;
     if (coarseMs != 0) s_timer.sleep(coarseMs * 1000);
 
-    int64_t now;
-    for (;;) {
-        MessagePump_Process();
+    // The spin takes the host's waiting events as it begins and then only
+    // as often as new ones can come in, not at every clock reading: a pump
+    // costs far more than a reading, and two readings lie microseconds apart.
+    MessagePump_Process();
+    int64_t now = Timer_GetMicroseconds();
+    int64_t pumped = now;
+    while (now >= start && now < start + t) {
+        if (now - pumped >= kPumpInterval) {
+            MessagePump_Process();
+            pumped = now;
+        }
         now = Timer_GetMicroseconds();
-        if (now < start || now >= start + t) break;
     }
     return uint32_t(uint64_t(now));
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Platform/MessagePump.h"
 #include "Platform/Timer.h"
 
 namespace Timer_test {
@@ -96,6 +97,36 @@ TEST_F(TimerTest, ClockGoingBackEndsTheSpin)
     g_tick = -1;  // every reading is earlier than the one before
     Timer_Wait(5000);
     EXPECT_TRUE(g_sleeps.empty());
+}
+
+int g_pumps = 0;
+void CountPump() { ++g_pumps; }
+
+TEST_F(TimerTest, TheSpinPumpsAsItBeginsAndThenEveryQuarterMillisecond)
+{
+    // Every wait takes the waiting events at least once, and a long spin
+    // keeps taking them, but not at every reading of the clock.
+    struct Case {
+        int64_t tick, wait, margin;
+        int minPumps, maxPumps;
+    };
+    const Case cases[] = {
+        {1, 16000, 1, 4, 5},      // the 1 ms spun after the sleep
+        {1, 5000, 10, 20, 21},    // spin only, 5,000 readings
+        {100, 150, 10, 1, 1},     // ends at the second reading
+        {1000, 9000, 10, 8, 8},   // readings further apart than the interval: each one
+        {-1, 5000, 10, 1, 1},     // the clock going back ends it at once
+    };
+    MessagePump_Install(&CountPump);
+    for (const Case& c : cases) {
+        g_tick = c.tick;
+        g_pumps = 0;
+        Timer_SetSleepMargin(c.margin);
+        Timer_Wait(c.wait);
+        EXPECT_GE(g_pumps, c.minPumps) << c.tick << " " << c.wait;
+        EXPECT_LE(g_pumps, c.maxPumps) << c.tick << " " << c.wait;
+    }
+    MessagePump_Install(nullptr);
 }
 
 }  // namespace Timer_test
