@@ -188,10 +188,16 @@ uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* ent
     }
     g_Code.currentBuiltinName = saved;
     g_VMRun.currentFrame = frame;
-    uint8_t* top = sp + 16 * N;
-    if (references) top = DropArguments(frame, sp, N);
-    else VM_ClearTags(frame, sp, 16 * N);
-    return PushResultByFields(frame, top, result);
+    if (references) {
+        // A string's count goes down inline, as the copied call drops it.
+        for (int32_t i = 0; i < N; ++i) {
+            RValue v = VM_LoadValue(sp + 16 * i);
+            if (RValue_Kind(&v) == VALUE_STRING) SharedString_Release(v.pStr);
+            else if (RValue_HoldsReference(&v)) RValue_Release(&v);
+        }
+    }
+    VM_ClearTags(frame, sp, 16 * N);
+    return PushResultByFields(frame, sp + 16 * N, result);
 }
 
 // (The caller has checked the row's mark and count.)
