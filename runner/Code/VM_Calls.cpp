@@ -60,7 +60,9 @@ uint8_t* DropArguments(VMFrame* frame, uint8_t* sp, int32_t argc)
 {
     for (int32_t i = 0; i < argc; ++i) {
         RValue v = VM_LoadValue(sp + 16 * i);
-        if (RValue_HoldsReference(&v)) RValue_Release(&v);
+        // A string's count goes down inline.
+        if (RValue_Kind(&v) == VALUE_STRING) SharedString_Release(v.pStr);
+        else if (RValue_HoldsReference(&v)) RValue_Release(&v);
     }
     VM_ClearTags(frame, sp, int64_t(argc) * 16);
     return sp + 16 * int64_t(argc);
@@ -188,16 +190,10 @@ uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* ent
     }
     g_Code.currentBuiltinName = saved;
     g_VMRun.currentFrame = frame;
-    if (references) {
-        // A string's count goes down inline, as the copied call drops it.
-        for (int32_t i = 0; i < N; ++i) {
-            RValue v = VM_LoadValue(sp + 16 * i);
-            if (RValue_Kind(&v) == VALUE_STRING) SharedString_Release(v.pStr);
-            else if (RValue_HoldsReference(&v)) RValue_Release(&v);
-        }
-    }
-    VM_ClearTags(frame, sp, 16 * N);
-    return PushResultByFields(frame, sp + 16 * N, result);
+    uint8_t* top = sp + 16 * N;
+    if (references) top = DropArguments(frame, sp, N);
+    else VM_ClearTags(frame, sp, 16 * N);
+    return PushResultByFields(frame, top, result);
 }
 
 // (The caller has checked the row's mark and count.)
