@@ -60,6 +60,8 @@ protected:
 TEST_F(VMCompareStrings, ValuesCompareAsTypedStrings)
 {
     const char* const kinds[] = {"", "<", "<=", "==", "!=", ">=", ">"};
+    // The game's records are made at their first push and kept by its table.
+    for (int32_t t = 0; t < int32_t(kTexts.size()); ++t) Compare(t, t, 3, true);
     const int64_t before = MemoryManager_GetBlockCount();
     for (int32_t l = 0; l < int32_t(kTexts.size()); ++l) {
         for (int32_t r = 0; r < int32_t(kTexts.size()); ++r) {
@@ -74,7 +76,7 @@ TEST_F(VMCompareStrings, ValuesCompareAsTypedStrings)
             }
         }
     }
-    // The game's records are held by its table only: every push's reference went.
+    // Every push's reference went.
     EXPECT_EQ(MemoryManager_GetBlockCount(), before);
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
