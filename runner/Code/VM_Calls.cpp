@@ -294,9 +294,20 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 
 } // namespace
 
+// A builtin call of the shape chosen at load, then the next instruction run
+// as the loop would run it next, when the loop would find the room it keeps
+// (and the frame not stopped, no throw pending), the code goes on and
+// handlers have not nested too deep on the machine's stack; else back to
+// the loop. (The loop's own run sets that depth; a checked run never goes on.)
 VM_HANDLER(VM_CallBuiltin)
 {
-    return CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand));
+    sp = CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand));
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        frame->pc >= frame->validLength) [[unlikely]]
+        return sp;
+    const VMDecoded& d = frame->decoded[frame->cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
 }
 
 VM_HANDLER(DoCall)
