@@ -96,6 +96,7 @@ VMHandler VM_PlainHandler(uint32_t word, const uint8_t* operand)
     if (op == OP_CONV && t1 == VMT_INT && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvIntToValue;
     if (op == OP_CONV && t1 == VMT_DOUBLE && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvRealToValue;
     if (op == OP_CONV && t1 == VMT_VAR && t2 == VMT_INT && (word & 0xF00u) == 0) return &VM_ConvRealValueToInt;
+    if (op == OP_CONV && t1 == VMT_VAR && t2 == VMT_BOOL && (word & 0xF00u) == 0) return &VM_ConvRealValueToBool;
     if (op == OP_CALL && t1 == VMT_INT && operand) {
         const int32_t id = VM_Load<int32_t>(operand);
         if ((id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) || id == FUNCTION_ID_SCRIPT_EXECUTE) return &VM_CallBuiltin;

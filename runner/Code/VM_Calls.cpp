@@ -60,7 +60,9 @@ uint8_t* DropArguments(VMFrame* frame, uint8_t* sp, int32_t argc)
 {
     for (int32_t i = 0; i < argc; ++i) {
         RValue v = VM_LoadValue(sp + 16 * i);
-        if (RValue_HoldsReference(&v)) RValue_Release(&v);
+        // A string's count goes down inline.
+        if (RValue_Kind(&v) == VALUE_STRING) SharedString_Release(v.pStr);
+        else if (RValue_HoldsReference(&v)) RValue_Release(&v);
     }
     VM_ClearTags(frame, sp, int64_t(argc) * 16);
     return sp + 16 * int64_t(argc);
@@ -328,9 +330,20 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 
 } // namespace
 
+// A builtin call of the shape chosen at load, then the next instruction run
+// as the loop would run it next, when the loop would find the room it keeps
+// (and the frame not stopped, no throw pending), the code goes on and
+// handlers have not nested too deep on the machine's stack; else back to
+// the loop. (The loop's own run sets that depth; a checked run never goes on.)
 VM_HANDLER(VM_CallBuiltin)
 {
-    return CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand));
+    sp = CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand));
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        frame->pc >= frame->validLength) [[unlikely]]
+        return sp;
+    const VMDecoded& d = frame->decoded[frame->cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
 }
 
 VM_HANDLER(DoCall)

@@ -107,6 +107,7 @@ VM_HANDLER(DoConv);
 VM_HANDLER(VM_ConvIntToValue);
 VM_HANDLER(VM_ConvRealToValue);
 VM_HANDLER(VM_ConvRealValueToInt);
+VM_HANDLER(VM_ConvRealValueToBool);
 
 // Comparison (VM_OpsCompare.cpp).
 VM_HANDLER(DoSet);

@@ -565,14 +565,24 @@ VM_HANDLER(DoNeg)
 
 namespace {
 
+// Whether the left record of a join can take the right text in place: the
+// add's own left entry is its one holder (a sum made by the add before it,
+// in `a + b + c`), so the sum replaces it where no one else can see it.
+bool AppendToOnlyHolder(SharedString* l, const SharedString* r)
+{
+    if (!l || l == r || l->RefCount() != 1 || !l->Text()) return false;
+    return l->Append(TextOf(r), LengthOf(r));
+}
+
 // add.v.v of two string values in the plain mode, as the typed add joins
-// them: appended in place to the left record when the store after the add
-// replaces its one other holder, else a new record; the right record's
-// reference, and the left's when a new record is made, are dropped.
+// them: appended in place to the left record when the left entry is its
+// one holder or the store after the add replaces its one other holder, else
+// a new record; the right record's reference, and the left's when a new
+// record is made, are dropped.
 uint8_t* AddStringValues(uint32_t word, uint8_t* sp, VMFrame* frame, SharedString* l, SharedString* r)
 {
     SharedString* sum = l;
-    if (!VM_AppendToStoredString(frame, word, l, r)) {
+    if (!AppendToOnlyHolder(l, r) && !VM_AppendToStoredString(frame, word, l, r)) {
         const size_t la = LengthOf(l), lb = LengthOf(r);
         sum = new SharedString(la + lb, SharedString::RoomTag{});
         std::memcpy(sum->MutableText(), TextOf(l), la);

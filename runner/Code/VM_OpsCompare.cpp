@@ -332,6 +332,14 @@ VM_HANDLER(VM_CompareRealValues)
         const RValue l = VM_LoadValue(sp + 16), r = VM_LoadValue(sp);
         if (l.kind == VALUE_REAL && r.kind == VALUE_REAL)
             return PushBool(frame, sp + 32, VM_CompareDecide(int(VM_Mode(word)), l.val - r.val, false));
+        // Two strings (`string_char_at(w, 2) == "é"`): the typed rule's text
+        // compare, the two references dropped inline.
+        if (l.kind == VALUE_STRING && r.kind == VALUE_STRING) {
+            const bool result = VM_CompareDecide(int(VM_Mode(word)), TextCompare(l.pStr, r.pStr), true);
+            SharedString_Release(l.pStr);
+            SharedString_Release(r.pStr);
+            return PushBool(frame, sp + 32, result);
+        }
     }
     return DoSet(word, sp, operand, frame);
 }

@@ -293,3 +293,15 @@ VM_HANDLER(VM_ConvRealValueToInt)
     }
     return DoConv(word, sp, operand, frame);
 }
+
+// conv.v.b (chosen at load: `if (ds_map_exists(m, k))`): a real or a bool
+// value is true above 0.5, as the general conversion reads it; the rest go
+// to the general conversion.
+VM_HANDLER(VM_ConvRealValueToBool)
+{
+    if (VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
+        const RValue v = VM_LoadValue(sp);
+        if (v.kind == VALUE_REAL || v.kind == VALUE_BOOL) return VM_PushData<int32_t>(frame, sp + 16, v.val > 0.5 ? 1 : 0);
+    }
+    return DoConv(word, sp, operand, frame);
+}

@@ -552,6 +552,39 @@ TEST_F(VMOperators, CompareFormsChosenAtLoadDecideAsDoSet)
     for (const In& right : rights) RValue_Release(const_cast<RValue*>(&right.v));
 }
 
+// conv.v.b chosen at load (`if (ds_map_exists(m, k))`) reads every value
+// as DoConv reads it: a real or a bool above 0.5, the rest by their kind.
+TEST_F(VMOperators, ConvToBoolChosenAtLoadReadsAsDoConv)
+{
+    const std::vector<std::pair<const char*, RValue>> values = {
+        {"0", vt::Real(0)},          {"-0.0", vt::Real(-0.0)},       {"0.5", vt::Real(0.5)},
+        {"0.5 + 1e-9", vt::Real(0.5 + 1e-9)}, {"1", vt::Real(1)},   {"-1", vt::Real(-1)},
+        {"NaN", vt::Real(NAN)},      {"inf", vt::Real(INFINITY)},   {"bool 0", vt::Bool(0)},
+        {"bool 1", vt::Bool(1)},     {"int32 1", vt::Int32(1)},     {"int64 2", vt::Int64(2)},
+        {"\"true\"", vt::Str("true")}, {"\"1\"", vt::Str("1")},     {"undefined", vt::Undefined()},
+        {"null", vt::Make(VALUE_NULL)},
+    };
+    const uint32_t word = (uint32_t(OP_CONV) << 24) | (uint32_t(B) << 20) | (uint32_t(V) << 16);
+    for (const auto& [name, value] : values) {
+        int32_t got[2] = {0, 0};
+        std::string messages[2];
+        for (int k = 0; k < 2; ++k) {
+            ClearReports();
+            BareStack s;
+            RValue v;
+            RValue_Copy(&v, &value);
+            s.PushEntry(V, v);
+            s.sp = (k == 0 ? &DoConv : &VM_ConvRealValueToBool)(word, s.sp, nullptr, &s.frame);
+            messages[k] = ErrorCount() ? LastError() : "";
+            got[k] = s.Depth() == 4 ? VM_Load<int32_t>(s.sp) : -1 - int32_t(s.Depth());
+            s.Clear();
+        }
+        EXPECT_EQ(got[0], got[1]) << name;
+        EXPECT_EQ(messages[0], messages[1]) << name;
+    }
+    for (auto& [name, value] : values) RValue_Release(const_cast<RValue*>(&value));
+}
+
 // mod of whole numbers takes the integer remainder: every result must be
 // fmod's to the bit (the sign of a zero included), and the forms chosen at
 // load must answer and report as DoMod does.

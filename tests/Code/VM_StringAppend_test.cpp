@@ -163,6 +163,68 @@ TEST_F(VMStringAppend, OtherHoldersKeepTheirText)
     }
 }
 
+// `a + b + c + ...`: from the second add on, the left entry is a sum only
+// the stack holds, and the join appends to it; a left record anyone else
+// holds (a variable, a game string, the right entry itself) is copied.
+TEST_F(VMStringAppend, SumsOnTheStackAppendOnlyToTheirOwnRecords)
+{
+    struct Case {
+        const char* name;
+        Asm code;
+        const char* want;
+    };
+    std::vector<Case> cases;
+    {
+        Asm a;  // game strings joined four times, empty and two-byte ones among them
+        a.PushS(kAb).Conv(S, V).PushS(kE).Conv(S, V).Op(OP_ADD, V, V);
+        a.PushS(kEmpty).Conv(S, V).Op(OP_ADD, V, V).PushS(kCd).Conv(S, V).Op(OP_ADD, V, V);
+        a.PushS(kE).Conv(S, V).Op(OP_ADD, V, V);
+        // and the game's texts after it
+        a.PushS(kAb).Conv(S, V).Op(OP_ADD, V, V).PushS(kE).Conv(S, V).Op(OP_ADD, V, V).Ret(V);
+        cases.push_back({"game strings", a, "ab\xC3\xA9" "cd\xC3\xA9" "ab\xC3\xA9"});
+    }
+    {
+        Asm a;  // s + "cd" + "é" leaves s; u = that; result s + "|" + u
+        SetText(a, -7, 100000, kAb);
+        a.PushVar(-7, 100000).PushS(kCd).Conv(S, V).Op(OP_ADD, V, V).PushS(kE).Conv(S, V).Op(OP_ADD, V, V);
+        a.PopVar(-7, 100001);
+        a.PushVar(-7, 100000).PushVar(-7, 100001).Op(OP_ADD, V, V).Ret(V);
+        cases.push_back({"left held by a local", a, "ababcd\xC3\xA9"});
+    }
+    {
+        Asm a;  // t = s; s + t + s + t: neither local changes
+        SetText(a, -7, 100000, kCd);
+        a.PushVar(-7, 100000).PopVar(-7, 100001);
+        a.PushVar(-7, 100000).PushVar(-7, 100001).Op(OP_ADD, V, V).PushVar(-7, 100000).Op(OP_ADD, V, V);
+        a.PushVar(-7, 100001).Op(OP_ADD, V, V);
+        a.PushVar(-7, 100000).Op(OP_ADD, V, V).PushVar(-7, 100001).Op(OP_ADD, V, V).Ret(V);
+        cases.push_back({"one record in two locals", a, "cdcdcdcdcdcd"});
+    }
+    {
+        Asm a;  // (s + s) stored, then u + u + u: the sum's record seen twice on the stack
+        SetText(a, -7, 100000, kAb);
+        a.PushVar(-7, 100000).PushVar(-7, 100000).Op(OP_ADD, V, V).PopVar(-7, 100001);
+        a.PushVar(-7, 100001).PushVar(-7, 100001).Op(OP_ADD, V, V).PushVar(-7, 100001).Op(OP_ADD, V, V);
+        a.PushVar(-7, 100001).Op(OP_ADD, V, V).Ret(V);
+        cases.push_back({"stored sum joined with itself", a, "abababababababab"});
+    }
+    {
+        Asm a;  // a sum dropped half-way leaves nothing changed
+        SetText(a, -7, 100000, kE);
+        a.PushVar(-7, 100000).PushS(kAb).Conv(S, V).Op(OP_ADD, V, V).PushS(kCd).Conv(S, V).Op(OP_ADD, V, V).Popz(V);
+        a.PushVar(-7, 100000).PushS(kEmpty).Conv(S, V).Op(OP_ADD, V, V).PushS(kEmpty).Conv(S, V).Op(OP_ADD, V, V).Ret(V);
+        cases.push_back({"sum dropped, empty joins", a, "\xC3\xA9"});
+    }
+    for (int run = 0; run < 2; ++run) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ClearReports();
+            EXPECT_EQ(c.want, Run(c.code));
+            EXPECT_EQ(0, ErrorCount()) << LastError();
+        }
+    }
+}
+
 // A global's record grows where it is while the global is its one holder,
 // and is copied once another holder appears.
 TEST_F(VMStringAppend, GrowsInPlaceOnlyForItsOneHolder)
