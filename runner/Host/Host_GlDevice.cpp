@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <regex>
@@ -22,6 +23,15 @@ struct ClearDeferral {
 };
 
 ClearDeferral s_clears;
+
+// Whether copies of the same size sample the nearest texel (see
+// CGlDevice::StretchCopy), and how many did.
+struct NearestCopies {
+    bool on = true;
+    uint64_t made = 0;
+};
+
+NearestCopies s_nearest;
 
 // The built-in program's stages. Each is compiled once per combination of
 // the fixed-function switches it reads (the PRE, LIT, TEXTURED, FLAT,
@@ -728,8 +738,16 @@ public:
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFb);
         GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
         glDisable(GL_SCISSOR_TEST);
+        // A copy of the same size, flipped or not, lands each pixel centre
+        // on a texel centre, where filtering weighs that texel alone: the
+        // nearest texel gives the same bytes for less work (a software
+        // rasteriser samples four texels and blends them for every pixel).
+        const bool sameSize = std::abs(fromRect[2] - fromRect[0]) == std::abs(toRect[2] - toRect[0]) &&
+                              std::abs(fromRect[3] - fromRect[1]) == std::abs(toRect[3] - toRect[1]);
+        const bool nearest = sameSize && s_nearest.on;
+        if (nearest) ++s_nearest.made;
         glBlitFramebuffer(fromRect[0], fromRect[1], fromRect[2], fromRect[3], toRect[0], toRect[1], toRect[2],
-                          toRect[3], GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                          toRect[3], GL_COLOR_BUFFER_BIT, nearest ? GL_NEAREST : GL_LINEAR);
         if (scissor) glEnable(GL_SCISSOR_TEST);
         if (temporary) glDeleteFramebuffers(1, &temporary);
         if (extras) AttachExtraTargets();
@@ -1729,6 +1747,16 @@ void Host_GlDeferWholeClears(bool on)
 uint64_t Host_GlDroppedClears()
 {
     return s_clears.dropped;
+}
+
+void Host_GlNearestSameSizeCopies(bool on)
+{
+    s_nearest.on = on;
+}
+
+uint64_t Host_GlNearestCopies()
+{
+    return s_nearest.made;
 }
 
 std::unique_ptr<CHostGlDevice> Host_CreateGlDevice(IHostVideo* video)

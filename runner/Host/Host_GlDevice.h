@@ -116,6 +116,11 @@ void Host_GlDeferWholeClears(bool on);
 // Clears of whole targets left out since the start, having been cleared
 // over before anything used them.
 uint64_t Host_GlDroppedClears();
+// A copy between rectangles of the same size samples the nearest texel, not
+// four filtered ones. On unless switched off (the same pixels either way).
+void Host_GlNearestSameSizeCopies(bool on);
+// Copies made so since the start.
+uint64_t Host_GlNearestCopies();
 
 // The device on a video device's context; null when its context cannot be
 // made current or lacks what the device needs.

@@ -3,10 +3,11 @@
 // target replaces before anything uses it (the base clears the room's
 // surface twice a frame); the draw batch leaves out quads drawn fully
 // transparent with the normal blend (the base lays a weather layer at no
-// opacity). The main menu, the base by day and the base by night, each over
-// several frames, drawn once with all of it done and once with it left
-// out, read back pixel for pixel, the room as drawn and the frame as
-// presented.
+// opacity); copies of the same size take the nearest texel, not a filtered
+// four (the present copies the room's surface into the frame). The main
+// menu, the base by day and the base by night, each over several frames,
+// drawn once with all of it done and once with it left out, read back pixel
+// for pixel, the room as drawn and the frame as presented.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -39,6 +40,7 @@ protected:
     void TearDown() override
     {
         Host_GlDeferWholeClears(true);
+        Host_GlNearestSameSizeCopies(true);
         VertexBatch_SetSkipInvisible(true);
         vg::CVarnholtGame::TearDown();
     }
@@ -47,6 +49,7 @@ protected:
     std::vector<Picture> Pictures(bool leaveOut)
     {
         Host_GlDeferWholeClears(leaveOut);
+        Host_GlNearestSameSizeCopies(leaveOut);
         VertexBatch_SetSkipInvisible(leaveOut);
         vg::GameOptions o;
         o.pixels = true;
@@ -107,16 +110,18 @@ std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<ui
 
 TEST_F(VarnholtFrameClears, MenuAndBaseByDayAndNightAreTheSameWithWorkLeftOut)
 {
-    const uint64_t skippedBefore = VertexBatch_SkippedQuads();
+    const uint64_t skippedBefore = VertexBatch_SkippedQuads(), nearestBefore = Host_GlNearestCopies();
     const std::vector<Picture> atOnce = Pictures(false);
     ASSERT_EQ(atOnce.size(), 9u);
     EXPECT_EQ(VertexBatch_SkippedQuads(), skippedBefore) << "quads were left out with the switch off";
+    EXPECT_EQ(Host_GlNearestCopies(), nearestBefore) << "copies took the nearest texel with the switch off";
     Again();
     const uint64_t droppedBefore = Host_GlDroppedClears();
     const std::vector<Picture> waiting = Pictures(true);
     ASSERT_EQ(waiting.size(), 9u);
     EXPECT_GT(Host_GlDroppedClears(), droppedBefore) << "no clear was left out: the test proves nothing";
     EXPECT_GT(VertexBatch_SkippedQuads(), skippedBefore) << "no quad was left out: the test proves nothing";
+    EXPECT_GT(Host_GlNearestCopies(), nearestBefore) << "no copy took the nearest texel: the test proves nothing";
     for (size_t i = 0; i < atOnce.size(); ++i) {
         ASSERT_EQ(atOnce[i].room.size(), size_t(1920) * 1080) << atOnce[i].name;
         EXPECT_EQ(FirstDifference(atOnce[i].room, waiting[i].room), "") << atOnce[i].name << ", the room";
