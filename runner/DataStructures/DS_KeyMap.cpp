@@ -101,8 +101,9 @@ void CKeyMapIndex<Numbers>::Grow()
     constexpr uint32_t kAhead = 8;
     for (uint32_t k = 0; k < oldCapacity; ++k) {
         if constexpr (Numbers) {
-            if (k + kAhead < oldCapacity && HeadOf(old[k + kAhead]))
-                __builtin_prefetch(&m_nodes->At(HeadOf(old[k + kAhead]))->entry.key);
+            // (The count is a power of two: near the end this wraps to slots done.)
+            if (const uint32_t ahead = HeadOf(old[(k + kAhead) & (oldCapacity - 1)]))
+                __builtin_prefetch(&m_nodes->At(ahead)->entry.key);
         }
         if (!HeadOf(old[k])) continue;
         uint32_t i = Home(uint64_t(TagOf(old[k])));
