@@ -96,7 +96,15 @@ void CKeyMapIndex<Numbers>::Grow()
     m_slots = static_cast<Slot*>(AllocZeroed(sizeof(Slot) * capacity));
     m_mask = capacity - 1;
     m_magic = UINT64_MAX / m_mask + 1;
+    // The number index reads each key from its node: the node a few slots on
+    // is asked for ahead of its turn, so the reads overlap.
+    constexpr uint32_t kAhead = 8;
     for (uint32_t k = 0; k < oldCapacity; ++k) {
+        if constexpr (Numbers) {
+            // (The count is a power of two: near the end this wraps to slots done.)
+            if (const uint32_t ahead = HeadOf(old[(k + kAhead) & (oldCapacity - 1)]))
+                __builtin_prefetch(&m_nodes->At(ahead)->entry.key);
+        }
         if (!HeadOf(old[k])) continue;
         uint32_t i = Home(uint64_t(TagOf(old[k])));
         while (HeadOf(m_slots[i])) i = (i + 1) & m_mask;
