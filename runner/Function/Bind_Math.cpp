@@ -99,8 +99,8 @@ void Function_Math_Register()
     Bind<Value_AsReal, Always, Value>("real", 1, 0);
     Bind<As<Truth, Value_AsBool>::Call, Always, Value>("bool", 1, 0);
     Builtin_Register("string", &F_String, 1, 0);
-    // Reads its argument as it lies (a number straight to text).
-    Builtin_SetLastArgumentsInPlace();
+    // Reads its argument as it lies; a number's text is answered by the direct form.
+    Builtin_SetLastDirect(&StringDirect_String);
     Bind<As<Whole64, Value_AsInt64>::Call, Always, Value>("int64", 1, 0);
     Bind<As<Pointer, Value_AsPointer>::Call, Always, Value>("ptr", 1, 0);
 

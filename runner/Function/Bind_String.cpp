@@ -4,7 +4,8 @@
 // string_hash_to_newline are hand-written (Function_String.cpp), and so are
 // string_length, string_pos, string_copy and string_char_at, which read a
 // string's record (Function_StringRecord.cpp) and neither change nor keep
-// their arguments: the VM hands them the stack's own entries.
+// their arguments: the VM hands them the stack's own entries, and their
+// direct forms answer string arguments without the handler.
 #include "Function/Bind.h"
 #include "Function/Function_String.h"
 #include "Support/TextEdit.h"
@@ -18,13 +19,13 @@ void StringBuiltins_Bind()
     Bind<Text_AnsiChar>("ansi_char", 1, 0);
     Bind<Text_Ord, Always, ArgText>("ord", 1, 0);
     Builtin_Register("string_length", &F_StringLength, 1, 0);
-    Builtin_SetLastArgumentsInPlace();
+    Builtin_SetLastDirect(&StringDirect_Length);
     Builtin_Register("string_pos", &F_StringPos, 2, 0);
-    Builtin_SetLastArgumentsInPlace();
+    Builtin_SetLastDirect(&StringDirect_Pos);
     Builtin_Register("string_copy", &F_StringCopy, 3, 0);
-    Builtin_SetLastArgumentsInPlace();
+    Builtin_SetLastDirect(&StringDirect_Copy);
     Builtin_Register("string_char_at", &F_StringCharAt, 2, 0);
-    Builtin_SetLastArgumentsInPlace();
+    Builtin_SetLastDirect(&StringDirect_CharAt);
     Bind<Text_OrdAt, Always, ArgText, Int>("string_ord_at", 2, 0);
     Bind<Text_ByteLength, Always, ArgText>("string_byte_length", 1, 0);
     Bind<Text_ByteAt, Always, ArgText, Int>("string_byte_at", 2, 0);

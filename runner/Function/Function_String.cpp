@@ -61,6 +61,14 @@ FUNCTION_BUILTIN(F_String)
     RValue_SetString(result, text.Get());
 }
 
+bool StringDirect_String(RValue* result, const RValue* args)
+{
+    char number[RVALUE_NUMBER_TEXT_BYTES];
+    if (!RValue_NumberText(&args[0], number)) return false;
+    RValue_SetString(result, number);
+    return true;
+}
+
 // Stays hand-written: a string is answered as it is, its width and decimals then left unread.
 FUNCTION_BUILTIN(F_StringFormat)
 {

@@ -51,23 +51,18 @@ SharedString* NewText(const char* bytes, int32_t count)
     return record;
 }
 
-} // namespace
-
-FUNCTION_BUILTIN(F_StringLength)
+// The answers on records, the handlers' and the direct forms' alike: the
+// texts are records with a text, the positions read by IntArg.
+void LengthOf(RValue* result, SharedString* text)
 {
-    SharedString* text = RecordOf(&args[0]);
-    if (!text) return Handler<&Text_Length, Always, ArgText>(result, self, other, argc, args);
     RValue_SetReal(result, double(SharedString_Characters(text)));
 }
 
-FUNCTION_BUILTIN(F_StringPos)
+// False, having changed nothing, when a text is not written in shortest
+// forms (a byte search then does not find what the character search finds).
+bool PosOf(RValue* result, SharedString* needle, SharedString* text)
 {
-    SharedString* needle = RecordOf(&args[0]);
-    SharedString* text = RecordOf(&args[1]);
-    // A byte search finds what the character search finds only when both
-    // texts are written in shortest forms.
-    if (!needle || !text || !SharedString_IsCanonical(needle) || !SharedString_IsCanonical(text))
-        return Handler<&Text_Pos, Always, ArgText, ArgText>(result, self, other, argc, args);
+    if (!SharedString_IsCanonical(needle) || !SharedString_IsCanonical(text)) return false;
     const int32_t n = needle->Length(), length = text->Length();
     const char* t = text->Text();
     const void* found = nullptr;
@@ -75,14 +70,11 @@ FUNCTION_BUILTIN(F_StringPos)
     else if (n > 1 && n <= length) found = memmem(t, size_t(length), needle->Text(), size_t(n));
     const int32_t at = found ? int32_t(static_cast<const char*>(found) - t) : -1;
     RValue_SetReal(result, at < 0 ? 0.0 : double(SharedString_CharacterOfByte(text, at)) + 1);
+    return true;
 }
 
-FUNCTION_BUILTIN(F_StringCopy)
+void CopyOf(RValue* result, SharedString* text, int64_t index, int64_t count)
 {
-    SharedString* text = RecordOf(&args[0]);
-    if (!text) return Handler<&Text_Copy, Always, ArgText, Int, Int>(result, self, other, argc, args);
-    int64_t index = IntArg(args, 1);
-    int64_t count = IntArg(args, 2);
     if (index < 1) index = 1;
     if (count < 0) count = 0;
     int64_t first = 0, last = 0;
@@ -95,11 +87,9 @@ FUNCTION_BUILTIN(F_StringCopy)
     AnswerRecord(result, part);
 }
 
-FUNCTION_BUILTIN(F_StringCharAt)
+void CharAtOf(RValue* result, SharedString* text, int64_t position)
 {
-    SharedString* text = RecordOf(&args[0]);
-    if (!text) return Handler<&Text_CharAt, Always, ArgText, Int>(result, self, other, argc, args);
-    const int64_t index = int64_t(IntArg(args, 1)) - 1;
+    const int64_t index = position - 1;
     int64_t reached = 0;
     const char* at = text->Text() + SharedString_ByteOfCharacter(text, index < 0 ? 0 : index, &reached);
     // The character as its code is written again (a broken sequence reads
@@ -113,4 +103,75 @@ FUNCTION_BUILTIN(F_StringCharAt)
     SharedString* part = NewText(bytes, n);
     if (n > 0 && SharedString_IsCanonical(text)) SharedString_NoteCharacters(part, 1, true);
     AnswerRecord(result, part);
+}
+
+// A position the direct forms take: a real that IntArg reads without the
+// general reader (which may report).
+bool PlainPosition(const RValue* value)
+{
+    return RValue_Kind(value) == VALUE_REAL && value->val > -2147483649.0 && value->val < 2147483648.0;
+}
+
+} // namespace
+
+FUNCTION_BUILTIN(F_StringLength)
+{
+    SharedString* text = RecordOf(&args[0]);
+    if (!text) return Handler<&Text_Length, Always, ArgText>(result, self, other, argc, args);
+    LengthOf(result, text);
+}
+
+FUNCTION_BUILTIN(F_StringPos)
+{
+    SharedString* needle = RecordOf(&args[0]);
+    SharedString* text = RecordOf(&args[1]);
+    if (!needle || !text || !PosOf(result, needle, text))
+        return Handler<&Text_Pos, Always, ArgText, ArgText>(result, self, other, argc, args);
+}
+
+FUNCTION_BUILTIN(F_StringCopy)
+{
+    SharedString* text = RecordOf(&args[0]);
+    if (!text) return Handler<&Text_Copy, Always, ArgText, Int, Int>(result, self, other, argc, args);
+    const int64_t index = IntArg(args, 1);
+    const int64_t count = IntArg(args, 2);
+    CopyOf(result, text, index, count);
+}
+
+FUNCTION_BUILTIN(F_StringCharAt)
+{
+    SharedString* text = RecordOf(&args[0]);
+    if (!text) return Handler<&Text_CharAt, Always, ArgText, Int>(result, self, other, argc, args);
+    CharAtOf(result, text, IntArg(args, 1));
+}
+
+bool StringDirect_Length(RValue* result, const RValue* args)
+{
+    SharedString* text = RecordOf(&args[0]);
+    if (!text) return false;
+    LengthOf(result, text);
+    return true;
+}
+
+bool StringDirect_Pos(RValue* result, const RValue* args)
+{
+    SharedString* needle = RecordOf(&args[0]);
+    SharedString* text = RecordOf(&args[1]);
+    return needle && text && PosOf(result, needle, text);
+}
+
+bool StringDirect_Copy(RValue* result, const RValue* args)
+{
+    SharedString* text = RecordOf(&args[0]);
+    if (!text || !PlainPosition(&args[1]) || !PlainPosition(&args[2])) return false;
+    CopyOf(result, text, int32_t(args[1].val), int32_t(args[2].val));
+    return true;
+}
+
+bool StringDirect_CharAt(RValue* result, const RValue* args)
+{
+    SharedString* text = RecordOf(&args[0]);
+    if (!text || !PlainPosition(&args[1])) return false;
+    CharAtOf(result, text, int32_t(args[1].val));
+    return true;
 }
