@@ -168,17 +168,30 @@ void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
 // count of N: the handler is given the stack's entries as they lie (aligned
 // as a value is), its result goes where the first of them lay. Null when the
 // call is not of that shape; nothing is changed then.
+// Whether the top N entries can be handed over as they lie: aligned as a
+// value is, inside the frame's stack, each a value, and no profiled frame;
+// *references tells whether any of them holds a reference.
+template <int32_t N>
+[[gnu::always_inline]] inline bool ArgumentsLieInPlace(VMFrame* frame, uint8_t* sp, bool* references)
+{
+    if ((reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || g_Profiler.profilingFrame) return false;
+    if (VM_Ceiling(frame) - sp < 16 * N) return false;
+    const RValue* args = reinterpret_cast<const RValue*>(sp);
+    bool held = false;
+    for (int32_t i = 0; i < N; ++i) {
+        if (!VM_IsValueEntry(frame, sp + 16 * i)) return false;
+        held |= RValue_HoldsReference(&args[i]);
+    }
+    *references = held;
+    return true;
+}
+
 template <int32_t N>
 uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* entry)
 {
-    if ((reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || g_Profiler.profilingFrame) return nullptr;
-    if (VM_Ceiling(frame) - sp < 16 * N) return nullptr;
+    bool references;
+    if (!ArgumentsLieInPlace<N>(frame, sp, &references)) return nullptr;
     RValue* args = reinterpret_cast<RValue*>(sp);
-    bool references = false;
-    for (int32_t i = 0; i < N; ++i) {
-        if (!VM_IsValueEntry(frame, sp + 16 * i)) return nullptr;
-        references |= RValue_HoldsReference(&args[i]);
-    }
     // The VM's calls hand the handler a real 0 (see CallNative).
     RValue result;
     RValue_SetReal(&result, 0.0);
@@ -201,14 +214,9 @@ uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* ent
 template <int32_t N>
 uint8_t* CallBuiltinDirect(VMFrame* frame, uint8_t* sp, const BuiltinEntry* entry)
 {
-    if ((reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || g_Profiler.profilingFrame) return nullptr;
-    if (VM_Ceiling(frame) - sp < 16 * N) return nullptr;
+    bool references;
+    if (!ArgumentsLieInPlace<N>(frame, sp, &references)) return nullptr;
     const RValue* args = reinterpret_cast<const RValue*>(sp);
-    bool references = false;
-    for (int32_t i = 0; i < N; ++i) {
-        if (!VM_IsValueEntry(frame, sp + 16 * i)) return nullptr;
-        references |= RValue_HoldsReference(&args[i]);
-    }
     RValue result;
     RValue_SetReal(&result, 0.0);
     if (!entry->direct(&result, args)) return nullptr;
