@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Code/Builtin_Table.h"
+#include "Code/BuiltinRowTestUtil.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Strings.h"
 #include "Code/ValueArray.h"
@@ -55,12 +56,7 @@ Arg Txt(int32_t index)
 }
 const Arg Undef{Arg::Undefined, 0, 0};
 
-int32_t IdOf(const char* name)
-{
-    int32_t id = -1;
-    Builtin_FindByName(name, &id);
-    return id;
-}
+int32_t IdOf(const char* name) { return vmtest::BuiltinIdOf(name); }
 
 struct Case {
     const char* builtin;
@@ -158,19 +154,7 @@ protected:
         return o;
     }
     // The row without the mark, under its own name.
-    int32_t CopiedRow(const char* name)
-    {
-        const std::string copied = std::string("vm_test_copied_") + name;
-        int32_t id = IdOf(copied.c_str());
-        if (id >= 0) return id;
-        const char* rowName = nullptr;
-        BuiltinHandler handler = nullptr;
-        int32_t argc = 0;
-        uint8_t flag = 0;
-        Code_Function_GetInfo(IdOf(name), &rowName, &handler, &argc, &flag);
-        Builtin_Register(copied.c_str(), handler, argc, flag);
-        return Builtin_GetCount() - 1;
-    }
+    int32_t CopiedRow(const char* name) { return vmtest::CopiedBuiltinRow(name); }
 
     // Each call through the marked row and through the copied one.
     void ExpectEachAsCopied(const std::vector<Case>& cases)

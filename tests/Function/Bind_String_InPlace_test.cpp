@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Code/Builtin_Table.h"
+#include "Code/BuiltinRowTestUtil.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Strings.h"
 #include "Code/ValueTestUtil.h"
@@ -62,12 +63,7 @@ Arg T(int32_t index)
 }
 const Arg Undef{Arg::Undefined, 0, 0, 0};
 
-int32_t IdOf(const char* name)
-{
-    int32_t id = -1;
-    Builtin_FindByName(name, &id);
-    return id;
-}
+int32_t IdOf(const char* name) { return vmtest::BuiltinIdOf(name); }
 
 std::string Describe(const RValue& v)
 {
@@ -132,19 +128,7 @@ protected:
         return o;
     }
     // The row without the mark, under its own name.
-    int32_t CopiedRow(const char* name)
-    {
-        const std::string copied = std::string("vm_test_copied_") + name;
-        int32_t id = IdOf(copied.c_str());
-        if (id >= 0) return id;
-        const char* rowName = nullptr;
-        BuiltinHandler handler = nullptr;
-        int32_t argc = 0;
-        uint8_t flag = 0;
-        Code_Function_GetInfo(IdOf(name), &rowName, &handler, &argc, &flag);
-        Builtin_Register(copied.c_str(), handler, argc, flag);
-        return Builtin_GetCount() - 1;
-    }
+    int32_t CopiedRow(const char* name) { return vmtest::CopiedBuiltinRow(name); }
 };
 
 } // namespace
