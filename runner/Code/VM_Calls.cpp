@@ -336,6 +336,19 @@ int32_t ArgumentCount(uint32_t word)
 uint8_t* CallValueChecked(int32_t argc, uint8_t* sp, VMFrame* frame);
 uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 
+// After a return: the caller's next instruction, run as the loop would run
+// it next, under the conditions RunFirstInstruction keeps; else back to the
+// loop, which also finds a caller whose code ends there.
+[[gnu::always_inline]] inline uint8_t* RunCallerNext(VMFrame* frame, uint8_t* sp)
+{
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        frame->pc >= frame->validLength) [[unlikely]]
+        return sp;
+    const VMDecoded& d = frame->decoded[frame->cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
+}
+
 } // namespace
 
 // A builtin call of the shape chosen at load, then the next instruction run
@@ -345,13 +358,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 // the loop. (The loop's own run sets that depth; a checked run never goes on.)
 VM_HANDLER(VM_CallBuiltin)
 {
-    sp = CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand));
-    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
-        frame->pc >= frame->validLength) [[unlikely]]
-        return sp;
-    const VMDecoded& d = frame->decoded[frame->cursor];
-    VM_StepTo(frame, d);
-    return d.handler(d.word, sp, d.operand, frame);
+    return RunCallerNext(frame, CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand)));
 }
 
 VM_HANDLER(DoCall)
@@ -722,7 +729,6 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
 
 namespace {
 
-
 // The checked call of script `id` with argc arguments. The common call's
 // ways off pass the count and id rather than the instruction's word and
 // operand, so its own way keeps fewer values live.
@@ -732,7 +738,6 @@ namespace {
 }
 
 } // namespace
-
 
 namespace {
 
@@ -917,19 +922,6 @@ namespace {
     return d.handler(d.word, sp, d.operand, frame);
 }
 
-// After a return: the caller's next instruction, run as the loop would run
-// it next, under the conditions RunFirstInstruction keeps; else back to the
-// loop, which also finds a caller whose code ends there.
-[[gnu::always_inline]] inline uint8_t* RunCallerNext(VMFrame* frame, uint8_t* sp)
-{
-    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
-        frame->pc >= frame->validLength) [[unlikely]]
-        return sp;
-    const VMDecoded& d = frame->decoded[frame->cursor];
-    VM_StepTo(frame, d);
-    return d.handler(d.word, sp, d.operand, frame);
-}
-
 // The end of a call whose callee declares locals: a tail call off the
 // common path, which then makes no call and saves no registers.
 [[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, const VMCalleeView& v, uint8_t* sp,
@@ -1019,7 +1011,6 @@ namespace {
 } // namespace
 
 namespace {
-
 
 // Binds what a function value's call adds to a script call once the callee
 // is entered: this as self and other, and the function's scope as the
