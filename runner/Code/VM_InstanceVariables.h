@@ -24,6 +24,24 @@
     return row;
 }
 
+// The slot of variable id (an id past 100000 names slot id - 100000) in
+// an object's slot array, or null where the object has none of that slot.
+[[gnu::always_inline]] inline const RValue* VM_InstanceSlot(const ZuObjectBase* object, uint32_t id)
+{
+    const uint32_t slot = id - 100000u;
+    if (!object->m_slots || slot >= uint32_t(object->m_slotCount)) return nullptr;
+    return &object->m_slots[slot];
+}
+
+// A built-in row whose getter only reads a single-precision field of the
+// instance (x, y, speed, ...): the field read where it lies.
+[[gnu::always_inline]] inline double VM_SingleField(const ZuObjectBase* object, const BuiltinVarEntry* row)
+{
+    float field;
+    std::memcpy(&field, reinterpret_cast<const uint8_t*>(object) + row->singleField, sizeof field);
+    return double(field);
+}
+
 // Reads variable id (no index) of an instance's object in place: a real, an
 // object or a string in its slot array, or a built-in through its getter.
 // False when the general path must read it (it reports what is missing).
@@ -31,9 +49,8 @@
 {
     if (object == GlobalScriptObject()) return false;
     if (id >= 100000u) {
-        const uint32_t slot = id - 100000u;
-        if (!object->m_slots || slot >= uint32_t(object->m_slotCount)) return false;
-        const RValue* v = &object->m_slots[slot];
+        const RValue* v = VM_InstanceSlot(object, id);
+        if (!v) return false;
         if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) {
             *out = *v;
             return true;
@@ -48,12 +65,8 @@
     if (ScriptObjectMode()) return false;
     const BuiltinVarEntry* row = VM_DirectBuiltin(object, id);
     if (!row || !row->getter) return false;
-    // A getter that only reads a single-precision field of the instance
-    // (x, y, speed, ...): the field read where it lies.
     if (row->singleField && object->IsInstance()) {
-        float field;
-        std::memcpy(&field, reinterpret_cast<const uint8_t*>(object) + row->singleField, sizeof field);
-        RValue_SetReal(out, double(field));
+        RValue_SetReal(out, VM_SingleField(object, row));
         return true;
     }
     RValue v;
@@ -93,10 +106,8 @@
 {
     if (object == GlobalScriptObject()) return false;
     if (id >= 100000u) {
-        const uint32_t slot = id - 100000u;
-        if (!object->m_slots || slot >= uint32_t(object->m_slotCount)) return false;
-        const RValue* v = &object->m_slots[slot];
-        if (v->kind != VALUE_REAL) return false;
+        const RValue* v = VM_InstanceSlot(object, id);
+        if (!v || v->kind != VALUE_REAL) return false;
         *out = v->val;
         return true;
     }
@@ -104,9 +115,7 @@
     const BuiltinVarEntry* row = VM_DirectBuiltin(object, id);
     if (!row || !row->getter) return false;
     if (row->singleField && object->IsInstance()) {
-        float field;
-        std::memcpy(&field, reinterpret_cast<const uint8_t*>(object) + row->singleField, sizeof field);
-        *out = double(field);
+        *out = VM_SingleField(object, row);
         return true;
     }
     return VM_GetBuiltinReal(object, row, out);
