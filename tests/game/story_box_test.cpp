@@ -328,8 +328,12 @@ TEST_F(StoryBox, TheOpenedBoxShowsItsWordsOnTheScreen)
     JumpTo(1, 9 - 0.52);
     UntilTick();
     ASSERT_EQ(Story("showDialog"), 1);
-    // Revealed at thirty characters a second.
-    Frames(int(StoryText(var::text).size()) * 2 + 30);
+    // The box as it stands once revealed (the pace of the reveal has a test
+    // of its own above): its position past the last character, then the
+    // frames that copy the whole text out and draw it.
+    SetInstance("obj_story", "textPosition", double(StoryText(var::text).size()));
+    Frames(30);
+    ASSERT_EQ(StoryText(var::textDisplay), StoryText(var::text));
     for (int f = 0; f < 3; ++f) {
         const std::vector<uint32_t> open = Screen(f == 0 ? "story_box_open.png" : "");
         ASSERT_EQ(open.size(), 1920u * 1080u);
