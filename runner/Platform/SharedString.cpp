@@ -11,7 +11,7 @@ void* SharedString::operator new(size_t bytes)
 
 void SharedString::operator delete(void* record)
 {
-    MemoryManager_Free(record);
+    MemoryManager_FreeSmall(record, sizeof(SharedString));
 }
 
 static_assert(sizeof(SharedString) == 32, "a record with its short text fills one pool element");

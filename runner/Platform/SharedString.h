@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class SharedString {
+class SharedString final {
 public:
     struct RoomTag {};
     // A copy of text (null text: no text, length 0); count 1.
