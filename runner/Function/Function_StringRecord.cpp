@@ -114,6 +114,7 @@ void CharAtOf(RValue* result, SharedString* text, int64_t position)
         Utf8_Encode(&w, Utf8_Decode(&at));
     }
     const auto n = int32_t(std::strlen(bytes));
+    if (SharedString* kept = n <= 2 ? SharedString_Single(bytes, n) : nullptr) return AnswerRecord(result, kept);
     SharedString* part = NewText(bytes, n);
     if (n > 0 && SharedString_IsCanonical(text)) SharedString_NoteCharacters(part, 1, true);
     AnswerRecord(result, part);
