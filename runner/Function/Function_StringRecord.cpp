@@ -38,7 +38,7 @@ int32_t IntArg(const RValue* args, int index)
 
 void AnswerRecord(RValue* result, SharedString* record)
 {
-    RValue_Release(result);
+    if (RValue_HoldsReference(result)) RValue_Release(result);
     result->pStr = record;
     result->flags = 0;
     result->kind = VALUE_STRING;
