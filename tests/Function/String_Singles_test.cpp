@@ -6,10 +6,13 @@
 // its characters, and a kept answer is the same record each time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Code/VMTestUtil.h"
+#include "Code/ValueText.h"
 #include "Code/ValueTestUtil.h"
 #include "Function/Function_String.h"
 #include "Platform/SharedString.h"
@@ -96,6 +99,31 @@ TEST_F(StringSingles, CharAtAndCopyAnswerAsTheTextReader)
                     EXPECT_EQ(first, second);
                 }
             }
+        }
+    }
+    EXPECT_EQ(ErrorCount(), 0) << LastError();
+}
+
+// string() of a number answers its text as the number formatter writes it;
+// a one-character text (a digit) is the kept record.
+TEST_F(StringSingles, NumberTextsOfOneDigitAreKept)
+{
+    const double nan = std::nan("");
+    for (const RValue& number : {vt::Real(0), vt::Real(-0.0), vt::Real(7), vt::Real(-7), vt::Real(10), vt::Real(0.5),
+                                 vt::Real(1e15), vt::Real(1e300), vt::Real(nan), vt::Real(INFINITY), vt::Int32(3),
+                                 vt::Int64(-(int64_t(1) << 62)), vt::Bool(1)}) {
+        char want[RVALUE_NUMBER_TEXT_BYTES];
+        ASSERT_TRUE(RValue_NumberText(&number, want));
+        SCOPED_TRACE(want);
+        SharedString* records[2] = {nullptr, nullptr};
+        for (SharedString*& record : records) {
+            RValue arg = number;
+            vt::Held result;
+            F_String(&result.v, nullptr, nullptr, 1, &arg);
+            EXPECT_EQ(want, Answer(result.v, &record));
+        }
+        if (std::strlen(want) == 1) {
+            EXPECT_EQ(records[0], records[1]);
         }
     }
     EXPECT_EQ(ErrorCount(), 0) << LastError();
