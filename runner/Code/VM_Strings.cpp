@@ -76,7 +76,10 @@ const char* VM_GameString(int32_t index)
     return FromArchive(index);
 }
 
-SharedString* VM_GameStringRecord(int32_t index)
+namespace {
+
+// VM_GameStringRecord's way for a record not made yet, or made for another game.
+[[gnu::noinline]] SharedString* MakeGameStringRecord(int32_t index)
 {
     GameRecords& made = s_strings.made;
     const GameArchiveState& g = GameArchive_Get();
@@ -99,6 +102,23 @@ SharedString* VM_GameStringRecord(int32_t index)
     made.records[size_t(index)] = r;
     r->IncRef();
     return r;
+}
+
+} // namespace
+
+SharedString* VM_GameStringRecord(int32_t index)
+{
+    // A record made for the game that runs is taken without saving a register.
+    const GameRecords& made = s_strings.made;
+    if (s_strings.gameOverride.empty() && index >= 0 && size_t(index) < made.records.size()) {
+        const GameArchiveState& g = GameArchive_Get();
+        SharedString* r = made.records[size_t(index)];
+        if (r && made.image == g.image && made.serial == g.imageSerial) {
+            r->IncRef();
+            return r;
+        }
+    }
+    return MakeGameStringRecord(index);
 }
 
 int32_t VM_GameStringCount()

@@ -351,6 +351,29 @@ void CDS_KeyMap::UnlinkNode(uint32_t handle)
 
 namespace {
 
+// Whether two texts are equal as strcmp reads them. The keys compared here
+// had the same hash, so they are nearly always equal: records of the same
+// length and bytes are (a short text in each record compared as one word);
+// any other pair is left to strcmp, as a zero byte inside a record's length
+// ends its text there.
+[[gnu::always_inline]] inline bool SameText(const SharedString* a, const SharedString* b)
+{
+    const int32_t n = a->Length();
+    if (n == b->Length()) {
+        const char* x = a->Text();
+        const char* y = b->Text();
+        if (n < int32_t(SharedString::kInlineBytes) && x == a->m_inline && y == b->m_inline) {
+            uint64_t u, v;
+            std::memcpy(&u, x, sizeof u);
+            std::memcpy(&v, y, sizeof v);
+            if (((u ^ v) & ((uint64_t(1) << (8 * n)) - 1)) == 0) return true;
+        } else if (std::memcmp(x, y, size_t(n)) == 0) {
+            return true;
+        }
+    }
+    return std::strcmp(a->Text(), b->Text()) == 0;
+}
+
 // Whether a stored key equals a key looked for, as Value_Compare with the
 // structures' epsilon decides; two plain reals, two plain whole numbers of
 // one kind (equal only when their values are: no epsilon) and two plain
@@ -365,17 +388,23 @@ namespace {
         return key->kind == VALUE_INT32 ? stored->v32 == key->v32 : stored->v64 == key->v64;
     if (stored->kind == VALUE_STRING && key->kind == VALUE_STRING && stored->pStr && key->pStr &&
         stored->pStr->Text() && key->pStr->Text())
-        return stored->pStr == key->pStr || std::strcmp(stored->pStr->Text(), key->pStr->Text()) == 0;
+        return stored->pStr == key->pStr || SameText(stored->pStr, key->pStr);
     return Value_Compare(stored, key, DsPrecision_Get()) == 0;
 }
 
 } // namespace
 
-uint32_t CDS_KeyMap::KeyHash(const RValue* key) const
+[[gnu::always_inline]] inline uint32_t CDS_KeyMap::KeyHash(const RValue* key) const
+{
+    SharedString* text = RValue_Kind(key) == VALUE_STRING ? key->pStr : nullptr;
+    if (text && text == m_hashedText) return m_hashedTextHash;
+    return HashNewKey(key);
+}
+
+uint32_t CDS_KeyMap::HashNewKey(const RValue* key) const
 {
     SharedString* text = RValue_Kind(key) == VALUE_STRING ? key->pStr : nullptr;
     if (!text) return DsKey_Hash(key);
-    if (text == m_hashedText) return m_hashedTextHash;
     const uint32_t hash = DsKey_Hash(key);
     text->IncRef();
     if (m_hashedText) m_hashedText->DecRef();

@@ -333,8 +333,10 @@ private:
     // The hash of a key that is not a number. A string's is kept with a
     // reference to its record, which no one changes while another holder
     // sees it: the next look-up with the same record (a word checked, read
-    // and replaced) takes it without reading the text again.
-    uint32_t KeyHash(const RValue* key) const;
+    // and replaced) takes it without reading the text again, in line.
+    [[gnu::always_inline]] inline uint32_t KeyHash(const RValue* key) const;
+    // KeyHash of a key other than the record hashed last.
+    [[gnu::noinline]] uint32_t HashNewKey(const RValue* key) const;
     mutable SharedString* m_hashedText = nullptr;
     mutable uint32_t m_hashedTextHash = 0;
 

@@ -7,6 +7,8 @@
 #include "Code/ValueText.h"
 #include "Code/Value_ToNewText.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
+#include "Platform/SharedStringSingles.h"
 #include "Support/Utf8.h"
 
 namespace {
@@ -37,6 +39,22 @@ private:
     char* m_text;
 };
 
+// A number's text as the answer: a text of one character (a digit) is its
+// kept record (Platform/SharedStringSingles.h), any other a record of its own.
+void AnswerNumberText(RValue* result, const char* number)
+{
+    const auto n = int32_t(std::strlen(number));
+    SharedString* record = n <= 1 ? SharedString_Single(number, n) : nullptr;
+    if (!record) {
+        record = new SharedString(size_t(n), SharedString::RoomTag{});
+        std::memcpy(record->MutableText(), number, size_t(n) + 1);
+    }
+    if (RValue_HoldsReference(result)) RValue_Release(result);
+    result->pStr = record;
+    result->flags = 0;
+    result->kind = VALUE_STRING;
+}
+
 // Room for the characters of text re-encoded one by one: decoding a broken
 // sequence can give a character that needs up to three times its bytes.
 size_t ReencodeRoom(const char* text)
@@ -52,7 +70,7 @@ FUNCTION_BUILTIN(F_String)
     // A number's text goes straight into its record.
     char number[RVALUE_NUMBER_TEXT_BYTES];
     if (RValue_NumberText(&args[0], number)) {
-        RValue_SetString(result, number);
+        AnswerNumberText(result, number);
         return;
     }
     CTextBlock text;
@@ -65,7 +83,7 @@ bool StringDirect_String(RValue* result, const RValue* args)
 {
     char number[RVALUE_NUMBER_TEXT_BYTES];
     if (!RValue_NumberText(&args[0], number)) return false;
-    RValue_SetString(result, number);
+    AnswerNumberText(result, number);
     return true;
 }
 

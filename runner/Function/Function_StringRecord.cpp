@@ -1,7 +1,8 @@
 // string_length, string_pos, string_copy and string_char_at on string
 // arguments: the text is read in its record, with the character positions
 // the record remembers (Platform/SharedStringIndex.h), and a part becomes a
-// new record in one copy, knowing its characters. Any other kind of
+// new record in one copy, knowing its characters (an empty part or one
+// short character: the kept record, Platform/SharedStringSingles.h). Any other kind of
 // argument takes the declaration rows' way over Support/TextEdit.h, which
 // these answer as.
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "Function/Function_String.h"
 #include "Platform/SharedString.h"
 #include "Platform/SharedStringIndex.h"
+#include "Platform/SharedStringSingles.h"
 #include "Support/TextEdit.h"
 #include "Support/Utf8.h"
 
@@ -36,7 +38,7 @@ int32_t IntArg(const RValue* args, int index)
 
 void AnswerRecord(RValue* result, SharedString* record)
 {
-    RValue_Release(result);
+    if (RValue_HoldsReference(result)) RValue_Release(result);
     result->pStr = record;
     result->flags = 0;
     result->kind = VALUE_STRING;
@@ -82,8 +84,13 @@ void CopyOf(RValue* result, SharedString* text, int64_t index, int64_t count)
     int32_t to = from;
     last = first;
     if (count > 0) to = SharedString_ByteOfCharacter(text, index - 1 + count, &last);
-    SharedString* part = NewText(text->Text() + from, to - from);
-    SharedString_NoteCharacters(part, int32_t(last - first), SharedString_IsCanonical(text));
+    const char* bytes = text->Text() + from;
+    // An empty part or a part of one short character is the kept record.
+    SharedString* part = to - from <= 2 ? SharedString_Single(bytes, to - from) : nullptr;
+    if (!part) {
+        part = NewText(bytes, to - from);
+        SharedString_NoteCharacters(part, int32_t(last - first), SharedString_IsCanonical(text));
+    }
     AnswerRecord(result, part);
 }
 
@@ -92,6 +99,13 @@ void CharAtOf(RValue* result, SharedString* text, int64_t position)
     const int64_t index = position - 1;
     int64_t reached = 0;
     const char* at = text->Text() + SharedString_ByteOfCharacter(text, index < 0 ? 0 : index, &reached);
+    // A character of one byte, or of two in their shortest form, is written
+    // again as it stands: the kept record of its text.
+    const auto lead = uint8_t(at[0]);
+    const int32_t single = lead < 0x80 ? (lead ? 1 : 0) : (lead >= 0xC2 && lead <= 0xDF ? 2 : -1);
+    if (single >= 0) {
+        if (SharedString* kept = SharedString_Single(at, single)) return AnswerRecord(result, kept);
+    }
     // The character as its code is written again (a broken sequence reads
     // as some code), as the general way answers.
     char bytes[4] = {0, 0, 0, 0};
@@ -100,6 +114,7 @@ void CharAtOf(RValue* result, SharedString* text, int64_t position)
         Utf8_Encode(&w, Utf8_Decode(&at));
     }
     const auto n = int32_t(std::strlen(bytes));
+    if (SharedString* kept = n <= 2 ? SharedString_Single(bytes, n) : nullptr) return AnswerRecord(result, kept);
     SharedString* part = NewText(bytes, n);
     if (n > 0 && SharedString_IsCanonical(text)) SharedString_NoteCharacters(part, 1, true);
     AnswerRecord(result, part);

@@ -531,6 +531,24 @@ void MemoryManager_Free(void* block)
     FreeLocked(block);
 }
 
+void MemoryManager_FreeSmall(void* block, size_t size)
+{
+    // A request of 1 to 256 bytes is always served by the pool of its stock
+    // class (the early constructor switches the manager on before any other
+    // code allocates), and its element goes back to this thread's stock.
+    if (block && size - 1 < kStockLargest && s_manager.poolsReady) {
+        ThreadStock& stock = t_stock;
+        if (stock.opened && !stock.closed) {
+            const int c = StockClass(size);
+            std::memcpy(block, &stock.list[c], sizeof(void*));
+            stock.list[c] = block;
+            if (++stock.count[c] > 2 * kStockBatch) ReturnStock(stock, c, kStockBatch);
+            return;
+        }
+    }
+    MemoryManager_Free(block);
+}
+
 void* MemoryManager_AllocSlab(size_t size, bool clear)
 {
     ManagerLock lock;

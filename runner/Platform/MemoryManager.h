@@ -19,6 +19,11 @@ class CBucketBase;
 // clear asks for a zero-filled block.
 void* MemoryManager_Alloc(size_t size, const char* file, int line, bool clear);
 void MemoryManager_Free(void* block);
+// MemoryManager_Free for a block that MemoryManager_Alloc gave for a request
+// of size bytes, 1 to 256 (a pool element of that size's pool): its pool is
+// known, so the page table is not asked. Records of one fixed size (string
+// records) free themselves this way.
+void MemoryManager_FreeSmall(void* block, size_t size);
 // For records made by the thousand (instances): blocks of 257 to 4096 bytes
 // come from a slab of that exact size (up to four sizes), carved from
 // large-page chunks; others as MemoryManager_Alloc. Counted in the totals

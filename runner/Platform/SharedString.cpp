@@ -11,14 +11,19 @@ void* SharedString::operator new(size_t bytes)
 
 void SharedString::operator delete(void* record)
 {
-    MemoryManager_Free(record);
+    MemoryManager_FreeSmall(record, sizeof(SharedString));
 }
 
 static_assert(sizeof(SharedString) == 32, "a record with its short text fills one pool element");
 
+char* SharedString::NewBlock(size_t room)
+{
+    return (char*)MM_Alloc(room + 1, false);
+}
+
 char* SharedString::TextBlock(size_t room)
 {
-    return room < kInlineBytes ? m_inline : (char*)MM_Alloc(room + 1, false);
+    return room < kInlineBytes ? m_inline : NewBlock(room);
 }
 
 void SharedString::FreeText()
@@ -40,11 +45,6 @@ SharedString::SharedString(const char* text)
 
 SharedString::SharedString(char* block, size_t length, AdoptTag)
     : m_text(block), m_refCount(1), m_length(block ? (int32_t)length : 0), m_room(m_length), m_walk(0)
-{
-}
-
-SharedString::SharedString(size_t room, RoomTag)
-    : m_text(TextBlock(room)), m_refCount(1), m_length((int32_t)room), m_room((int32_t)room), m_walk(0)
 {
 }
 

@@ -12,13 +12,17 @@
 #include <cstddef>
 #include <cstdint>
 
-class SharedString {
+class SharedString final {
 public:
     struct RoomTag {};
     // A copy of text (null text: no text, length 0); count 1.
     explicit SharedString(const char* text);
     // An uninitialised text block of room + 1 bytes, length room, count 1.
-    SharedString(size_t room, RoomTag);
+    SharedString(size_t room, RoomTag)
+        : m_text(room < kInlineBytes ? m_inline : NewBlock(room)), m_refCount(1), m_length(int32_t(room)),
+          m_room(int32_t(room)), m_walk(0)
+    {
+    }
     struct AdoptTag {};
     // Takes over a finished zero-terminated block from the memory manager
     // (no copy); the record frees it. Null block: no text.
@@ -77,6 +81,8 @@ private:
     // A block for a text of room bytes and its zero byte: the record's own
     // bytes when it fits there.
     char* TextBlock(size_t room);
+    // A block of the memory manager for a text of room bytes and its zero byte.
+    static char* NewBlock(size_t room);
     void FreeText();
     // Frees the text and deletes the record (its count reached 0).
     void Delete();

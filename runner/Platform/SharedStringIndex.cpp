@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint32_t kCounted = kSharedStringCounted;
 constexpr uint32_t kCanonical = kSharedStringCanonical;
-constexpr int64_t kMaxNoted = 0x3FFFFFFF;
+constexpr int64_t kMaxNoted = kSharedStringMaxNoted;
 
 struct Survey {
     int64_t characters;
@@ -164,9 +164,4 @@ int32_t SharedString_CharacterOfByte(SharedString* record, int32_t byte)
     for (; p < target && *p; ++i) p = Utf8_Next(p);
     if (counted && p == target) WriteMark(record, i, byte);
     return i;
-}
-
-void SharedString_NoteCharacters(SharedString* record, int32_t characters, bool canonical)
-{
-    if (record->Text()) Note(record, characters, canonical);
 }

@@ -17,6 +17,8 @@
 // the count above them.
 constexpr uint32_t kSharedStringCounted = 1;
 constexpr uint32_t kSharedStringCanonical = 2;
+// The most characters a note holds; a longer text is walked at each question.
+constexpr int64_t kSharedStringMaxNoted = 0x3FFFFFFF;
 
 // The number of characters; the record must have a text.
 int32_t SharedString_CountCharacters(SharedString* record);
@@ -53,11 +55,23 @@ inline int32_t SharedString_ByteOfCharacter(SharedString* record, int64_t charac
         *reached = character;
         return int32_t(character);
     }
+    // At or past the last character of a canonical text: its end.
+    if ((walk & (kSharedStringCounted | kSharedStringCanonical)) == (kSharedStringCounted | kSharedStringCanonical) &&
+        character >= int64_t(walk >> 2)) {
+        *reached = int64_t(walk >> 2);
+        return record->Length();
+    }
     return SharedString_WalkToCharacter(record, character, reached);
 }
 // The 0-based index of the character that starts at byte, which must start
 // one (or be the text's end).
 int32_t SharedString_CharacterOfByte(SharedString* record, int32_t byte);
 // For a record just made from whole characters of another: their count, and
-// whether the other was canonical (the part then is too).
-void SharedString_NoteCharacters(SharedString* record, int32_t characters, bool canonical);
+// whether the other was canonical (the part then is too). A text out of the
+// record starts with no walk's mark.
+inline void SharedString_NoteCharacters(SharedString* record, int32_t characters, bool canonical)
+{
+    if (!record->Text() || characters < 0 || characters > kSharedStringMaxNoted) return;
+    record->m_walk = kSharedStringCounted | (canonical ? kSharedStringCanonical : 0) | uint32_t(characters) << 2;
+    if (record->m_text != record->m_inline) __builtin_memset(record->m_inline, 0, sizeof record->m_inline);
+}

@@ -4,6 +4,7 @@
 #include "DataStructures/DsPrecision.h"
 #include "Support/Crc32.h"
 
+#include <cstring>
 #include <limits>
 
 namespace DS_KeyMap_test {
@@ -620,6 +621,53 @@ TEST(DsKeyMap, StringKeysAreFoundByTheirTextWhateverRecordHoldsIt)
     EXPECT_TRUE(map.Delete(&word7.v));
     EXPECT_EQ(map.Find(&word7.v), nullptr);
     EXPECT_EQ(map.Size(), 50);
+}
+
+// String keys are equal as their texts read to the first zero byte: records
+// of one text short enough to lie in the record and longer, of texts that
+// differ only in their last byte, and records whose length runs past a zero
+// byte inside them (their text ends there) are found as their text is.
+TEST(DsKeyMap, StringKeysCompareByTheTextUpToItsZeroByte)
+{
+    // A record of count bytes, zero bytes and all.
+    const auto record = [](const char* bytes, size_t count) {
+        Value v("");
+        auto* r = new SharedString(count, SharedString::RoomTag{});
+        std::memcpy(r->MutableText(), bytes, count);
+        r->MutableText()[count] = '\0';
+        v.v.pStr->DecRef();
+        v.v.pStr = r;
+        return v;
+    };
+    CDS_KeyMap map;
+    Value one(1);
+    for (const char* text : {"", "a", "abcdefg", "abcdefh", "abcdefgh", "abcdefgi", "w\xC3\xA9" "12345678"}) {
+        Value key(text);
+        ASSERT_TRUE(map.Add(&key.v, &one.v)) << text;
+    }
+    for (const char* text : {"", "a", "abcdefg", "abcdefh", "abcdefgh", "abcdefgi", "w\xC3\xA9" "12345678"}) {
+        Value again(text);
+        const KeyMapEntry* e = map.Find(&again.v);
+        ASSERT_NE(e, nullptr) << text;
+        EXPECT_STREQ(e->key.pStr->Text(), text);
+    }
+    for (const char* text : {"b", "abcdef", "abcdefgj", "abcdefghi", "w\xC3\xA9" "1234567"}) {
+        Value absent(text);
+        EXPECT_EQ(map.Find(&absent.v), nullptr) << text;
+    }
+    // "abcdefg\0x" and "a\0bc" read as "abcdefg" and "a"; "ab\0" is "ab", absent.
+    Value inner = record("abcdefg\0x", 9);
+    Value shortInner = record("a\0bc", 4);
+    Value absentInner = record("ab\0", 3);
+    const KeyMapEntry* e = map.Find(&inner.v);
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->key.pStr->Text(), "abcdefg");
+    e = map.Find(&shortInner.v);
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->key.pStr->Text(), "a");
+    EXPECT_EQ(map.Find(&absentInner.v), nullptr);
+    EXPECT_FALSE(map.Add(&inner.v, &one.v));
+    EXPECT_EQ(map.Size(), 7);
 }
 
 } // namespace DS_KeyMap_test

@@ -86,6 +86,34 @@ TEST(MemoryManager, FreedPoolElementIsHandedOutAgain)
     }
 }
 
+// A block freed by its size goes back to that size's pool: for each pooled
+// request size, blocks taken and freed that way are handed out again for
+// the same size, never for a neighbouring size, and a null block is nothing.
+TEST(MemoryManager, BlocksFreedByTheirSizeGoBackToTheirPool)
+{
+    MemoryManager_FreeSmall(nullptr, 32);
+    for (size_t size : {size_t(1), size_t(8), size_t(9), size_t(31), size_t(32), size_t(33), size_t(129), size_t(256)}) {
+        SCOPED_TRACE(size);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 200; ++i) blocks.push_back(MM_Alloc(size, false));
+        for (void* p : blocks) {
+            EXPECT_EQ(PoolElementSize(p), PoolElementSize(blocks[0]));
+            std::memset(p, 0x5A, size);
+        }
+        for (void* p : blocks) MemoryManager_FreeSmall(p, size);
+        std::sort(blocks.begin(), blocks.end());
+        std::vector<void*> again;
+        for (int i = 0; i < 200; ++i) again.push_back(MM_Alloc(size, true));
+        for (void* p : again) {
+            EXPECT_TRUE(AllZero(p, size));
+            EXPECT_EQ(PoolElementSize(p), PoolElementSize(blocks[0]));
+        }
+        // The last freed come back first.
+        EXPECT_TRUE(std::binary_search(blocks.begin(), blocks.end(), again[0]));
+        for (void* p : again) MemoryManager_FreeSmall(p, size);
+    }
+}
+
 // Frees find their pool without the page table when the thread freed into
 // the same page lately: blocks of every pooled size, over more pages than
 // the thread keeps in mind, freed interleaved, each go back to their own
