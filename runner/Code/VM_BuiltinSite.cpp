@@ -36,14 +36,14 @@ template <int32_t N>
     else return VM_AreTwoValueEntries(frame, sp) && VM_IsValueEntry(frame, sp + 32);
 }
 
-// Releases what the N arguments hold (the stack's entries own it).
+// Releases what the N arguments hold but strings (the stack's entries own
+// it).
 template <int32_t N>
 [[gnu::noinline]] void ReleaseArguments(const uint8_t* sp)
 {
     for (int32_t i = 0; i < N; ++i) {
         RValue v = VM_LoadValue(sp + 16 * i);
-        if (RValue_Kind(&v) == VALUE_STRING) SharedString_Release(v.pStr);
-        else if (RValue_HoldsReference(&v)) RValue_Release(&v);
+        if (RValue_Kind(&v) != VALUE_STRING && RValue_HoldsReference(&v)) RValue_Release(&v);
     }
 }
 
@@ -109,8 +109,15 @@ template <int32_t N>
         return VM_CallBuiltinDeclined(word, sp, operand, frame);
     bool held = false;
     for (int32_t i = 0; i < N; ++i) held |= RValue_HoldsReference(&args[i]);
-    if (held) [[unlikely]]
-        ReleaseArguments<N>(sp);
+    if (held) [[unlikely]] {
+        // A string's count goes down in line; other references out of line.
+        bool others = false;
+        for (int32_t i = 0; i < N; ++i) {
+            if (RValue_Kind(&args[i]) == VALUE_STRING) SharedString_Release(args[i].pStr);
+            else others |= RValue_HoldsReference(&args[i]);
+        }
+        if (others) ReleaseArguments<N>(sp);
+    }
     VM_ClearTags(frame, sp, 16 * N);
     return GoOn(frame, PushResult(frame, sp + 16 * N, *result));
 }
