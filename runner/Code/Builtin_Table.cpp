@@ -97,7 +97,9 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
 
 void Builtin_SetLastArgumentsInPlace()
 {
-    if (s_builtins.count > 0) s_builtins.rows[s_builtins.count - 1].argumentsInPlace = 1;
+    if (s_builtins.count == 0) return;
+    s_builtins.rows[s_builtins.count - 1].argumentsInPlace = 1;
+    ++g_Code.builtinTableVersion;
 }
 
 void Builtin_SetLastDirect(BuiltinDirect direct)
@@ -106,6 +108,7 @@ void Builtin_SetLastDirect(BuiltinDirect direct)
     BuiltinEntry& row = s_builtins.rows[s_builtins.count - 1];
     row.argumentsInPlace = 1;
     row.direct = direct;
+    ++g_Code.builtinTableVersion;
 }
 
 void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* handler,

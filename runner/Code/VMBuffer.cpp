@@ -1,6 +1,7 @@
 #include "Code/VMBuffer.h"
 
 #include "Code/Builtin_Table.h"
+#include "Code/VM_BuiltinSite.h"
 #include "Code/VM_PushPairs.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_ConstantPush.h"
@@ -39,6 +40,7 @@ VMBuffer::~VMBuffer()
     delete[] decoded;
     delete[] fused;
     delete[] sites;
+    delete[] builtinSites;
     delete[] callSites;
     delete[] methodSites;
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
@@ -160,6 +162,7 @@ void VMBuffer::BuildIndex()
     VM_ChoosePropertySites(this);
     VM_ChooseMethodCalls(this);
     VM_ChooseElementSteps(this);
+    VM_ChooseBuiltinSites(this);
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
     VM_ChooseSelfUpdates(this);

@@ -10,6 +10,7 @@
 #include "Code/VM_Verify.h"
 
 struct VMAccessSite;
+struct VMBuiltinSite;
 struct VMCalleeView;
 struct VMFrame;
 struct VMFusedOp;
@@ -95,6 +96,9 @@ struct VMBuffer {
     // VM_Properties.h), which their decoded operands point to. Null when
     // the code has none.
     VMAccessSite* sites = nullptr;
+    // The sites of builtin calls by a row's direct form (see
+    // VM_BuiltinSite.h), which their decoded operands point to.
+    VMBuiltinSite* builtinSites = nullptr;
     // The sites of script calls by id (decoded operands point to them).
     VMCallSite* callSites = nullptr;
     // The sites of method calls (their call.v's decoded operands point to

@@ -13,6 +13,7 @@
 #include "Code/CurrentBuiltin.h"
 #include "Code/ObjectHooks.h"
 #include "Code/VM.h"
+#include "Code/VM_BuiltinSite.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Format.h"
@@ -359,6 +360,15 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 VM_HANDLER(VM_CallBuiltin)
 {
     return RunCallerNext(frame, CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand)));
+}
+
+uint8_t* VM_CallBuiltinDeclined(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    const int32_t argc = ArgumentCount(word), id = VM_Load<int32_t>(operand);
+    const BuiltinEntry* entry = Builtin_GetEntry(id);
+    uint8_t* top = nullptr;
+    if (entry && entry->argumentsInPlace && entry->argumentCount == argc) top = CallBuiltinInPlace(frame, sp, argc, entry);
+    return RunCallerNext(frame, top ? top : CallBuiltinCopied(frame, sp, argc, id, entry));
 }
 
 VM_HANDLER(DoCall)
@@ -1707,7 +1717,9 @@ void VM_ChoosePushesIntoCalls(VMBuffer* buffer)
         VMDecoded& d = buffer->decoded[n];
         const VMDecoded& next = buffer->decoded[n + 1];
         if (d.nextCursor != n + 1 || d.nextPc != next.pc) continue;
-        if (std::find(std::begin(kCalls), std::end(kCalls), next.handler) == std::end(kCalls)) continue;
+        if (std::find(std::begin(kCalls), std::end(kCalls), next.handler) == std::end(kCalls) &&
+            !VM_IsBuiltinSiteCall(next.handler))
+            continue;
         for (const auto& push : kPushes) {
             if (d.handler == push[0]) d.handler = push[1];
         }

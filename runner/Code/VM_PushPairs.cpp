@@ -1,5 +1,6 @@
 #include "Code/VM_PushPairs.h"
 
+#include "Code/VM_BuiltinSite.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Fused.h"
@@ -125,13 +126,16 @@ bool MakesCall(const VMBuffer* buffer, int32_t n)
 {
     if (n < 0 || n >= buffer->instructionCount) return false;
     const VMHandler h = buffer->decoded[n].handler;
-    if (h == &VM_CallScriptById || h == &VM_CallBuiltin || h == &VM_CallValue || h == &VM_StepAndCall) return true;
+    if (h == &VM_CallScriptById || h == &VM_CallBuiltin || h == &VM_CallValue || h == &VM_StepAndCall ||
+        VM_IsBuiltinSiteCall(h))
+        return true;
     const VMFusedOp* run = VM_FusedRunAt(buffer, n);
     if (!run || run->shape != VM_FUSED_ARITHMETIC_PUSH || run->loops || !run->yes || run->yes->dispatch != 0 ||
         !run->yes->direct || run->yes->cursor <= n)
         return false;
     const VMHandler after = buffer->decoded[run->yes->cursor].handler;
-    return after == &VM_CallScriptById || after == &VM_CallBuiltin || after == &VM_CallValue;
+    return after == &VM_CallScriptById || after == &VM_CallBuiltin || after == &VM_CallValue ||
+           VM_IsBuiltinSiteCall(after);
 }
 
 } // namespace

@@ -10,6 +10,13 @@ namespace {
 
 class TextureListTest : public CGraphicsTest {
 protected:
+    // The ids start from an empty list whatever an earlier test in the
+    // process left in it.
+    void SetUp() override
+    {
+        CGraphicsTest::SetUp();
+        TextureList_FreeAll();
+    }
     void TearDown() override
     {
         TextureList_FreeAll();

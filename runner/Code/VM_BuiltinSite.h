@@ -1,0 +1,41 @@
+// Calls of a builtin row with a direct form by its declared count of one to
+// three arguments, chosen at load: the instruction keeps the row's form in a
+// site of its own, so a call goes from the stack to the form without the
+// row's look-up. The site holds while the builtin table's version
+// (g_Code.builtinTableVersion) is the one it was taken at; a row registered,
+// replaced or freed moves the version on, and the next call takes the form
+// again from the row (none when the row's handler was replaced).
+#pragma once
+#include <cstdint>
+
+#include "Code/Builtin_Table.h"
+#include "Code/VMBuffer.h"
+
+// What the call's decoded operand points to. The operand word comes first,
+// as in the code, so the site reads as the operand it replaces (the function
+// id) wherever a handler reads that.
+struct VMBuiltinSite {
+    uint32_t operand = 0;
+    uint32_t version = 0;           // the builtin table's version `direct` was taken at
+    BuiltinDirect direct = nullptr; // null: the row has no form for this count now
+};
+
+// call.i of such a row with one, two or three arguments. A call the form
+// cannot take as it stands (a form gone, an entry that is no value, an
+// unaligned stack, a profiled frame) is the general builtin call, with its
+// checks and messages; a call the form declines goes to the row's handler.
+uint8_t* VM_CallBuiltinSite1(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_CallBuiltinSite2(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_CallBuiltinSite3(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// Whether a handler is one of the above.
+bool VM_IsBuiltinSiteCall(VMHandler handler);
+
+// The builtin call without the row's direct form, which has declined it
+// (VM_Calls.cpp): the handler in place or with copied arguments, then the
+// next instruction as VM_CallBuiltin goes on.
+uint8_t* VM_CallBuiltinDeclined(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+
+// Gives the builtin calls by id among the decoded instructions whose row
+// has a direct form for the call's count their sites and handlers. Runs
+// before the pushes into calls are chosen.
+void VM_ChooseBuiltinSites(VMBuffer* buffer);
