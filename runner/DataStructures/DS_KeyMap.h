@@ -165,7 +165,7 @@ public:
     }
     // The first-node place of the tag, 0 in a place made for it, which
     // the caller fills in at once; *node is the first node, null in a new place.
-    uint32_t& Place(uint64_t tag, KeyMapNode** node)
+    [[gnu::always_inline]] uint32_t& Place(uint64_t tag, KeyMapNode** node)
     {
         if constexpr (Numbers) {
             uint32_t k;
@@ -181,6 +181,11 @@ public:
                 return head;
             }
         }
+        return PlaceInTable(tag, node);
+    }
+    // Place for a tag the whole-number part does not take.
+    uint32_t& PlaceInTable(uint64_t tag, KeyMapNode** node)
+    {
         if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
         uint32_t i = Home(tag);
         for (uint32_t h; (h = HeadOf(m_slots[i])) != 0; i = (i + 1) & m_mask) {

@@ -154,7 +154,7 @@ void DsMutex_WaitFast();
 // Wakes a thread of the full way waiting for the fast thread to leave.
 void DsMutex_WakeFull();
 
-inline void DsMutex_Lock()
+[[gnu::always_inline]] inline void DsMutex_Lock()
 {
     if (t_dsDepth++ != 0) return;
     if (t_dsWay == 1) [[likely]] {
@@ -168,7 +168,7 @@ inline void DsMutex_Lock()
     DsMutex_LockFull();
 }
 
-inline void DsMutex_Unlock()
+[[gnu::always_inline]] inline void DsMutex_Unlock()
 {
     if (--t_dsDepth != 0) return;
     if (t_dsWay == 1) [[likely]] {
@@ -182,8 +182,8 @@ inline void DsMutex_Unlock()
 
 class DsScopedLock {
 public:
-    DsScopedLock() { DsMutex_Lock(); }
-    ~DsScopedLock() { DsMutex_Unlock(); }
+    [[gnu::always_inline]] DsScopedLock() { DsMutex_Lock(); }
+    [[gnu::always_inline]] ~DsScopedLock() { DsMutex_Unlock(); }
     DsScopedLock(const DsScopedLock&) = delete;
     DsScopedLock& operator=(const DsScopedLock&) = delete;
 };
