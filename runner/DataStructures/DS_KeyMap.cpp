@@ -31,10 +31,8 @@ void KeyMapEntry::SetKey(const RValue* v)
     RValue_Copy(&key, v);
 }
 
-void KeyMapEntry::SetValue(const RValue* v)
+void KeyMapEntry::SetValueReleasing(const RValue* v)
 {
-    // A number over a value that holds no reference: nothing to release.
-    if (!RValue_HoldsReference(&value) && RValue_CopyNumber(&value, v)) return;
     RValue_Release(&value);
     RValue_Copy(&value, v);
 }

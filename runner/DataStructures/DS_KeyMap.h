@@ -21,7 +21,14 @@ struct KeyMapEntry {
     KeyMapEntry(const KeyMapEntry&) = delete;
     KeyMapEntry& operator=(const KeyMapEntry&) = delete;
     void SetKey(const RValue* v);
-    void SetValue(const RValue* v);
+    // A number over a value that holds no reference is set in line: nothing
+    // to release.
+    [[gnu::always_inline]] void SetValue(const RValue* v)
+    {
+        if (!RValue_HoldsReference(&value) && RValue_CopyNumber(&value, v)) return;
+        SetValueReleasing(v);
+    }
+    void SetValueReleasing(const RValue* v);
 };
 
 // A node: its links are node handles (0: none) of the map's node store.
