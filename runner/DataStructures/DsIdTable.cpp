@@ -14,6 +14,16 @@ constinit thread_local int32_t t_dsWay = 0;
 
 namespace {
 std::atomic<bool> g_dsFastChosen{false};
+
+// The thread that starts the process, the game's, takes the fast way; it
+// is chosen here, before any other thread can enter.
+bool ChooseStartingThread()
+{
+    if (!Host_ProcessBarrierReady() || g_dsFastChosen.exchange(true)) return false;
+    t_dsWay = 1;
+    return true;
+}
+[[maybe_unused]] const bool g_dsStartingThreadFast = ChooseStartingThread();
 } // namespace
 
 void DsMutex_Wait()
@@ -49,7 +59,7 @@ void DsMutex_WakeFull()
 void DsMutex_LockFull()
 {
     if (t_dsWay == 0) {
-        // The first thread to enter takes the fast way from then on.
+        // (Where no thread was chosen at start, the first to enter is.)
         if (Host_ProcessBarrierReady() && !g_dsFastChosen.exchange(true)) {
             t_dsWay = 1;
             g_dsFastHeld.store(1, std::memory_order_relaxed);

@@ -127,7 +127,7 @@ enum DsKind : int32_t {
 };
 
 // "DsMutex": re-entrant, nested entries on the thread that holds it only
-// count. The first thread to enter it (the game's) takes it the fast way,
+// count. The thread that starts the process (the game's) takes it the fast way,
 // with no locked instruction: it marks itself in (g_dsFastHeld) and then
 // reads whether another thread wants the lock (g_dsFastWanted), the two
 // ordered only against the compiler. Every other thread takes it the full

@@ -1,4 +1,5 @@
 #include "DataStructures/DsTestUtil.h"
+#include "Host/Host_ProcessBarrier.h"
 
 #include <thread>
 #include <vector>
@@ -94,9 +95,9 @@ TEST_F(DsIds, PrecisionIsStoredAsAbsoluteValue)
 // Threads entering the lock, once directly and once nested, each see the
 // count they change alone: none is let in while another holds it, and one
 // that waited is woken when the holder leaves (else the test never ends).
-// The test's own thread takes part too: it enters first, so unless another
-// thread of the process came before it, it is the one that takes the lock
-// the fast way, against the others' full way.
+// The test's own thread, the one that started the process and so takes the
+// lock the fast way where the system allows it, takes part against four
+// threads of the full way.
 TEST(DsMutex, HeldByOneThreadAtATimeAndNestedEntriesOnlyCount)
 {
     constexpr int kThreads = 4;
@@ -114,7 +115,9 @@ TEST(DsMutex, HeldByOneThreadAtATimeAndNestedEntriesOnlyCount)
             count += 1;
         }
     };
-    { DsScopedLock first; }
+    if (Host_ProcessBarrierReady()) {
+        EXPECT_EQ(t_dsWay, 1);
+    }
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) threads.emplace_back(rounds);
     rounds();
