@@ -2,7 +2,7 @@
 
 #include "Debug/Error_LastMessage.h"
 #include "Debug/Error_Report.h"
-#include "Host/Host_ProcessBarrier.h"
+#include "Host/Host_Process.h"
 
 Ds_State g_Ds;
 

@@ -1,5 +1,5 @@
 #include "DataStructures/DsTestUtil.h"
-#include "Host/Host_ProcessBarrier.h"
+#include "Host/Host_Process.h"
 
 #include <thread>
 #include <vector>
