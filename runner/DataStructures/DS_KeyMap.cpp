@@ -31,10 +31,8 @@ void KeyMapEntry::SetKey(const RValue* v)
     RValue_Copy(&key, v);
 }
 
-void KeyMapEntry::SetValue(const RValue* v)
+void KeyMapEntry::SetValueReleasing(const RValue* v)
 {
-    // A number over a value that holds no reference: nothing to release.
-    if (!RValue_HoldsReference(&value) && RValue_CopyNumber(&value, v)) return;
     RValue_Release(&value);
     RValue_Copy(&value, v);
 }
@@ -90,9 +88,27 @@ void FreeZeroed(void* memory, size_t bytes)
 template <bool Numbers>
 void CKeyMapIndex<Numbers>::Grow()
 {
+    Rebuild(m_slots ? (m_mask + 1) * 2 : 16);
+}
+
+template <bool Numbers>
+bool CKeyMapIndex<Numbers>::ExtendWhole(uint32_t k)
+{
+    if constexpr (Numbers) {
+        if (!m_whole.Extend(k)) return false;
+        if (m_used) Rebuild(m_mask + 1);
+        return true;
+    } else {
+        (void)k;
+        return false;
+    }
+}
+
+template <bool Numbers>
+void CKeyMapIndex<Numbers>::Rebuild(uint32_t capacity)
+{
     Slot* old = m_slots;
     const uint32_t oldCapacity = old ? m_mask + 1 : 0;
-    const uint32_t capacity = oldCapacity ? oldCapacity * 2 : 16;
     m_slots = static_cast<Slot*>(AllocZeroed(sizeof(Slot) * capacity));
     m_mask = capacity - 1;
     m_magic = UINT64_MAX / m_mask + 1;
@@ -106,7 +122,17 @@ void CKeyMapIndex<Numbers>::Grow()
                 __builtin_prefetch(&m_nodes->At(ahead)->entry.key);
         }
         if (!HeadOf(old[k])) continue;
-        uint32_t i = Home(uint64_t(TagOf(old[k])));
+        const uint64_t tag = uint64_t(TagOf(old[k]));
+        if constexpr (Numbers) {
+            uint32_t whole;
+            if (m_whole.Covers(tag, &whole)) {
+                m_whole.Slot(whole) = HeadOf(old[k]);
+                ++m_whole.m_used;
+                --m_used;
+                continue;
+            }
+        }
+        uint32_t i = Home(tag);
         while (HeadOf(m_slots[i])) i = (i + 1) & m_mask;
         m_slots[i] = old[k];
     }
@@ -116,6 +142,16 @@ void CKeyMapIndex<Numbers>::Grow()
 template <bool Numbers>
 void CKeyMapIndex<Numbers>::Erase(uint64_t tag)
 {
+    if constexpr (Numbers) {
+        uint32_t k;
+        if (m_whole.Covers(tag, &k)) {
+            if (m_whole.Head(k)) {
+                m_whole.Drop(k);
+                --m_whole.m_used;
+            }
+            return;
+        }
+    }
     if (!m_slots) return;
     uint32_t i = Home(tag);
     for (;; i = (i + 1) & m_mask) {
@@ -149,6 +185,7 @@ void CKeyMapIndex<Numbers>::Clear()
     m_mask = 0;
     m_used = 0;
     m_magic = 0;
+    if constexpr (Numbers) m_whole.Clear();
 }
 
 template class CKeyMapIndex<false>;

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Code/RValue.h"
+#include "DataStructures/DS_KeyMapWhole.h"
 #include "DataStructures/DsPrecision.h"
 
 class SharedString;
@@ -20,7 +21,14 @@ struct KeyMapEntry {
     KeyMapEntry(const KeyMapEntry&) = delete;
     KeyMapEntry& operator=(const KeyMapEntry&) = delete;
     void SetKey(const RValue* v);
-    void SetValue(const RValue* v);
+    // A number over a value that holds no reference is set in line: nothing
+    // to release.
+    [[gnu::always_inline]] void SetValue(const RValue* v)
+    {
+        if (!RValue_HoldsReference(&value) && RValue_CopyNumber(&value, v)) return;
+        SetValueReleasing(v);
+    }
+    void SetValueReleasing(const RValue* v);
 };
 
 // A node: its links are node handles (0: none) of the map's node store.
@@ -107,7 +115,8 @@ private:
 // bits. The number index tags a number key by its value as a real, read
 // from the node itself (a slot is one handle), and whole numbers keep their
 // order in it (place = value modulo an odd count), so keys near each other
-// stand near each other, as runs of keys are used.
+// stand near each other, as runs of keys are used. Whole numbers from 0 up
+// that the whole-number part covers are kept there instead, never in both.
 template <bool Numbers>
 class CKeyMapIndex {
 public:
@@ -119,6 +128,10 @@ public:
     // The first node of the tag, or 0.
     uint32_t Find(uint64_t tag) const
     {
+        if constexpr (Numbers) {
+            uint32_t k;
+            if (m_whole.Covers(tag, &k)) return m_whole.Head(k);
+        }
         if (!m_slots) return 0;
         for (uint32_t i = Home(tag);; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
@@ -129,6 +142,15 @@ public:
     // The first node of the tag and its handle, or null.
     [[gnu::always_inline]] KeyMapNode* FindNode(uint64_t tag, uint32_t* handle) const
     {
+        if constexpr (Numbers) {
+            uint32_t k;
+            if (m_whole.Covers(tag, &k)) {
+                const uint32_t h = m_whole.Head(k);
+                if (!h) return nullptr;
+                *handle = h;
+                return m_nodes->At(h);
+            }
+        }
         if (!m_slots) return nullptr;
         for (uint32_t i = Home(tag);; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
@@ -150,7 +172,26 @@ public:
     }
     // The first-node place of the tag, 0 in a place made for it, which
     // the caller fills in at once; *node is the first node, null in a new place.
-    uint32_t& Place(uint64_t tag, KeyMapNode** node)
+    [[gnu::always_inline]] uint32_t& Place(uint64_t tag, KeyMapNode** node)
+    {
+        if constexpr (Numbers) {
+            uint32_t k;
+            if (m_whole.Covers(tag, &k) ||
+                (CKeyMapWhole::WholeBelow(tag, 4294967296.0, &k) && ExtendWhole(k))) {
+                uint32_t& head = m_whole.Slot(k);
+                if (head) {
+                    *node = m_nodes->At(head);
+                } else {
+                    *node = nullptr;
+                    ++m_whole.m_used;
+                }
+                return head;
+            }
+        }
+        return PlaceInTable(tag, node);
+    }
+    // Place for a tag the whole-number part does not take.
+    uint32_t& PlaceInTable(uint64_t tag, KeyMapNode** node)
     {
         if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
         uint32_t i = Home(tag);
@@ -180,7 +221,11 @@ public:
     }
     void Erase(uint64_t tag);
     void Clear();
-    bool Empty() const { return m_used == 0; }
+    bool Empty() const
+    {
+        if constexpr (Numbers) return m_used == 0 && m_whole.m_used == 0;
+        else return m_used == 0;
+    }
 
 private:
     struct HashSlot {
@@ -236,8 +281,16 @@ private:
         return uint32_t((bits * 0x9E3779B97F4A7C15ull) >> 32);
     }
     void Grow();
+    // Moves the slots into a table of that many, the keys the whole-number
+    // part now covers into it.
+    void Rebuild(uint32_t capacity);
+    // Extends the whole-number part over k (at or past its limit) when it
+    // should, moving the keys it then covers out of the table.
+    bool ExtendWhole(uint32_t k);
 
+    struct NoWholePart {};
     const CKeyMapNodes* m_nodes;
+    [[no_unique_address]] std::conditional_t<Numbers, CKeyMapWhole, NoWholePart> m_whole;
     Slot* m_slots = nullptr;
     uint32_t m_mask = 0;
     uint32_t m_used = 0;

@@ -126,35 +126,64 @@ enum DsKind : int32_t {
     DS_KIND_PRIORITY = 6,
 };
 
-// "DsMutex": held (1) or free (0), taken once per thread; nested entries on
-// the thread that holds it only count, so the lock is re-entrant. Its common
-// case, one thread entering it around each builtin, is inline: one atomic
-// exchange in, and out a plain store and the wake-up call, which returns at
-// once when no thread waits. (An exchange out as well would wait for every
-// store of the builtin to reach memory.) A thread that finds it held sleeps
-// on it.
+// "DsMutex": re-entrant, nested entries on the thread that holds it only
+// count. The thread that starts the process (the game's) takes it the fast way,
+// with no locked instruction: it marks itself in (g_dsFastHeld) and then
+// reads whether another thread wants the lock (g_dsFastWanted), the two
+// ordered only against the compiler. Every other thread takes it the full
+// way: by an exchange among those threads (g_dsHeld, sleeping while it is
+// held), then saying it wants it and running a barrier on every thread of
+// the process, which orders the fast thread's mark and read as a fence of
+// its own would, and waiting until the fast thread is out; it leaves in the
+// reverse order, waking a fast thread that waits. (An exchange on each
+// entry would wait for every store of the builtin before it to reach
+// memory.) Where the system has no such barrier, every thread takes the
+// full way.
 extern std::atomic<uint32_t> g_dsHeld;
+extern std::atomic<uint32_t> g_dsFastHeld;
+extern std::atomic<uint32_t> g_dsFastWanted;
 extern constinit thread_local int32_t t_dsDepth;
+// The thread's way: 0 not chosen yet (its first entry chooses), 1 fast, 2 full.
+extern constinit thread_local int32_t t_dsWay;
 void DsMutex_Wait();
 void DsMutex_Wake();
+void DsMutex_LockFull();
+void DsMutex_UnlockFull();
+// The fast thread's entry when another thread wants the lock or holds it.
+void DsMutex_WaitFast();
+// Wakes a thread of the full way waiting for the fast thread to leave.
+void DsMutex_WakeFull();
 
-inline void DsMutex_Lock()
+[[gnu::always_inline]] inline void DsMutex_Lock()
 {
     if (t_dsDepth++ != 0) return;
-    if (g_dsHeld.exchange(1, std::memory_order_acquire) != 0) DsMutex_Wait();
+    if (t_dsWay == 1) [[likely]] {
+        g_dsFastHeld.store(1, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (g_dsFastWanted.load(std::memory_order_acquire) == 0) [[likely]]
+            return;
+        DsMutex_WaitFast();
+        return;
+    }
+    DsMutex_LockFull();
 }
 
-inline void DsMutex_Unlock()
+[[gnu::always_inline]] inline void DsMutex_Unlock()
 {
     if (--t_dsDepth != 0) return;
-    g_dsHeld.store(0, std::memory_order_release);
-    DsMutex_Wake();
+    if (t_dsWay == 1) [[likely]] {
+        g_dsFastHeld.store(0, std::memory_order_release);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (g_dsFastWanted.load(std::memory_order_relaxed) != 0) DsMutex_WakeFull();
+        return;
+    }
+    DsMutex_UnlockFull();
 }
 
 class DsScopedLock {
 public:
-    DsScopedLock() { DsMutex_Lock(); }
-    ~DsScopedLock() { DsMutex_Unlock(); }
+    [[gnu::always_inline]] DsScopedLock() { DsMutex_Lock(); }
+    [[gnu::always_inline]] ~DsScopedLock() { DsMutex_Unlock(); }
     DsScopedLock(const DsScopedLock&) = delete;
     DsScopedLock& operator=(const DsScopedLock&) = delete;
 };

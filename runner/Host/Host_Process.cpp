@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 std::string Host_ExecutablePath()
@@ -134,4 +136,34 @@ void Host_Exit(int code)
     // exit handlers would tear its state down under it: leave without them.
     if (Host_HttpLibraryInUse()) _exit(code);
     std::exit(code);
+}
+
+namespace {
+
+bool RegisterBarrier()
+{
+    const long supported = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    if (supported < 0 || !(supported & MEMBARRIER_CMD_PRIVATE_EXPEDITED) ||
+        !(supported & MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED))
+        return false;
+    return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+
+} // namespace
+
+bool Host_ProcessBarrierReady()
+{
+    static const bool ready = RegisterBarrier();
+    return ready;
+}
+
+// Registered while the process has one thread: registering later waits for
+// the scheduler to pass through every processor (tens of milliseconds here).
+namespace {
+[[maybe_unused]] const bool g_readyAtStart = Host_ProcessBarrierReady();
+} // namespace
+
+void Host_ProcessBarrier()
+{
+    syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
 }

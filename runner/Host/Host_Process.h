@@ -1,4 +1,5 @@
-// Process services: paths, environment, exit and the crash handlers.
+// Process services: paths, environment, exit, the crash handlers and a
+// barrier run on every thread.
 #pragma once
 #include <string>
 
@@ -35,3 +36,15 @@ void Host_NoteErrorLine();
 // alternate stack; the callback runs once with the signal number, then the
 // process exits with code 1.
 void Host_InstallCrashHandlers(void (*onCrash)(int signal, void* address));
+
+// A memory barrier that one thread runs on every thread of the process: a
+// thread that only orders its own accesses against the compiler is then
+// ordered against the caller's as by a full fence of its own. Lets a lock
+// that one thread takes far more often than the others take it cost that
+// thread no fence (the others pay the system call).
+// Whether Host_ProcessBarrier works here (asked of the system once, and
+// registered for the process then).
+bool Host_ProcessBarrierReady();
+// Runs a full memory barrier on every running thread of the process and on
+// the caller before it returns. Only after Host_ProcessBarrierReady said yes.
+void Host_ProcessBarrier();

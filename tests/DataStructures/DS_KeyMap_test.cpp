@@ -4,6 +4,8 @@
 #include "DataStructures/DsPrecision.h"
 #include "Support/Crc32.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -716,3 +718,124 @@ TEST(DsKeyMap, ReplacedValuesReleaseWhatTheyHeldAndKeepTheNewKind)
 }
 
 } // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// Whole-number keys from 0 up are held by value once enough of them fill a
+// stretch, and by the number index's table before that or when too sparse.
+// Keys taken over from the table as the stretch grows, keys never taken
+// over, and the keys beside them (-0, fractions, other number kinds, keys
+// past 2^31 and 2^32) must be found, walked and dropped alike: each order
+// of adds below, with deletes, adds again and keys set by another number
+// kind, agrees with a scan in iteration order and with the model's order.
+TEST(DsKeyMap, WholeNumberKeysAreFoundAlikeWhereverTheIndexKeepsThem)
+{
+    const auto raw = [](uint32_t kind, int64_t v) {
+        RValue r{};
+        if (kind == VALUE_INT32) r.v32 = int32_t(v);
+        else if (kind == VALUE_BOOL) r.val = double(v);
+        else r.v64 = v;
+        r.kind = kind;
+        return Value::Raw(r);
+    };
+    struct Order {
+        const char* what;
+        std::vector<Value> keys;
+    };
+    std::vector<Order> orders(4);
+    orders[0].what = "downward past the first stretch, then upward from 0";
+    for (int k = 2100; k >= 1100; --k) orders[0].keys.push_back(Value(k));
+    for (int k = 0; k < 1100; ++k) orders[0].keys.push_back(Value(k));
+    orders[1].what = "too sparse to be held by value, then filled in";
+    for (int k = 0; k <= 8000; k += 5) orders[1].keys.push_back(Value(k));
+    for (int k = 1; k < 1600; ++k)
+        if (k % 5) orders[1].keys.push_back(Value(k));
+    orders[2].what = "beside the whole numbers";
+    for (int k = 0; k < 13; ++k) orders[2].keys.push_back(Value(k));
+    for (double d : {-0.0, 0.5, 7.0000000001, 15.0, 16.0, 17.0, -1.0, 2147483647.0, 2147483648.0, 4294967295.0,
+                     4294967296.0, 1e15, 1e300})
+        orders[2].keys.push_back(Value(d));
+    orders[2].keys.push_back(raw(VALUE_INT32, 41));
+    orders[2].keys.push_back(raw(VALUE_INT64, 42));
+    orders[2].keys.push_back(raw(VALUE_INT32, -43));
+    orders[2].keys.push_back(raw(VALUE_INT64, (int64_t(1) << 53) + 1)); // the real of 2^53, not equal to it
+    orders[2].keys.push_back(Value(double(int64_t(1) << 53)));
+    orders[3].what = "a bool and int keys first, reals after";
+    orders[3].keys.push_back(raw(VALUE_BOOL, 1));
+    for (int k = 2; k < 300; ++k) orders[3].keys.push_back(k % 2 ? raw(VALUE_INT32, k) : raw(VALUE_INT64, k));
+    for (int k = 300; k < 2100; ++k) orders[3].keys.push_back(Value(k));
+
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.what);
+        const std::vector<Value>& keys = o.keys;
+        CDS_KeyMap map(64);
+        std::vector<uint64_t> addedAt(keys.size(), 0);
+        uint64_t clock = 0;
+        const auto check = [&](const char* when) {
+            SCOPED_TRACE(when);
+            std::vector<std::pair<std::pair<uint32_t, uint64_t>, size_t>> model;
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (addedAt[i]) model.push_back({{DsKey_Hash(&keys[i].v) & 63u, addedAt[i]}, i});
+            std::sort(model.begin(), model.end());
+            ASSERT_EQ(map.Size(), int(model.size()));
+            std::vector<const KeyMapNode*> order;
+            for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n)) order.push_back(n);
+            ASSERT_EQ(order.size(), model.size());
+            for (size_t at = 0; at < order.size(); ++at) {
+                ASSERT_EQ(Value_Compare(&order[at]->entry.key, &keys[model[at].second].v, 0), 0) << at;
+                ASSERT_EQ(order[at]->entry.value.val, double(model[at].second)) << at;
+            }
+            std::vector<Value> probes = keys;
+            probes.push_back(Value(std::numeric_limits<double>::quiet_NaN()));
+            probes.push_back(Value(3.5));
+            probes.push_back(Value(1e9));
+            probes.push_back(raw(VALUE_INT32, 5));
+            for (const Value& probe : probes) {
+                const KeyMapEntry* expected = nullptr;
+                for (const KeyMapNode* n : order)
+                    if (!expected && n->hash == DsKey_Hash(&probe.v) &&
+                        Value_Compare(&n->entry.key, &probe.v, DsPrecision_Get()) == 0)
+                        expected = &n->entry;
+                ASSERT_EQ(map.Find(&probe.v), expected) << probe.Real() << " kind " << probe.Kind();
+                if (probe.Kind() == VALUE_REAL) {
+                    ASSERT_EQ(map.FindReal(&probe.v), expected) << probe.Real();
+                }
+            }
+        };
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const Value value{double(i)};
+            ASSERT_TRUE(map.Add(&keys[i].v, &value.v)) << i;
+            addedAt[i] = ++clock;
+        }
+        check("added");
+        for (size_t i = 0; i < keys.size(); i += 3) {
+            ASSERT_TRUE(map.Delete(&keys[i].v)) << i;
+            ASSERT_FALSE(map.Delete(&keys[i].v)) << i;
+            addedAt[i] = 0;
+        }
+        check("deleted");
+        for (size_t i = 0; i < keys.size(); i += 6) {
+            const Value value{double(i)};
+            ASSERT_TRUE(map.Add(&keys[i].v, &value.v)) << i;
+            addedAt[i] = ++clock;
+        }
+        check("added again");
+        // Keys replaced by an equal key of another number kind keep their place.
+        for (size_t i = 1; i < keys.size(); i += 7) {
+            if (!addedAt[i] || keys[i].Kind() != VALUE_REAL) continue;
+            const double d = keys[i].Real();
+            if (d != double(int32_t(d)) || (d == 0 && std::signbit(d))) continue;
+            const Value value{double(i)};
+            const Value asInt32 = raw(VALUE_INT32, int32_t(d));
+            map.Set(&asInt32.v, &value.v, nullptr);
+            ASSERT_EQ(RValue_Kind(&map.Find(&keys[i].v)->key), uint32_t(VALUE_INT32)) << i;
+        }
+        check("set by another kind");
+        map.Clear();
+        EXPECT_EQ(map.Size(), 0);
+        EXPECT_TRUE(map.m_numbers.Empty());
+        for (const Value& k : keys) ASSERT_EQ(map.Find(&k.v), nullptr);
+    }
+}
+
+}  // namespace DS_KeyMap_test

@@ -1,4 +1,5 @@
 #include "DataStructures/DsTestUtil.h"
+#include "Host/Host_Process.h"
 
 #include <thread>
 #include <vector>
@@ -94,28 +95,34 @@ TEST_F(DsIds, PrecisionIsStoredAsAbsoluteValue)
 // Threads entering the lock, once directly and once nested, each see the
 // count they change alone: none is let in while another holds it, and one
 // that waited is woken when the holder leaves (else the test never ends).
+// The test's own thread, the one that started the process and so takes the
+// lock the fast way where the system allows it, takes part against four
+// threads of the full way.
 TEST(DsMutex, HeldByOneThreadAtATimeAndNestedEntriesOnlyCount)
 {
     constexpr int kThreads = 4;
     constexpr int kRounds = 20000;
     int64_t count = 0;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&count] {
-            for (int r = 0; r < kRounds; ++r) {
-                DsScopedLock outer;
-                const int64_t seen = count;
-                {
-                    DsScopedLock nested;
-                    count = seen + 1;
-                }
-                // Still held after the nested entry left.
-                count += 1;
+    const auto rounds = [&count] {
+        for (int r = 0; r < kRounds; ++r) {
+            DsScopedLock outer;
+            const int64_t seen = count;
+            {
+                DsScopedLock nested;
+                count = seen + 1;
             }
-        });
+            // Still held after the nested entry left.
+            count += 1;
+        }
+    };
+    if (Host_ProcessBarrierReady()) {
+        EXPECT_EQ(t_dsWay, 1);
     }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(rounds);
+    rounds();
     for (std::thread& t : threads) t.join();
-    EXPECT_EQ(count, int64_t(2) * kThreads * kRounds);
+    EXPECT_EQ(count, int64_t(2) * (kThreads + 1) * kRounds);
 }
 
 }  // namespace DsIdTable_test

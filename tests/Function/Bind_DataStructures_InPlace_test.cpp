@@ -147,7 +147,9 @@ protected:
         Outcome o;
         o.result = RValue_Kind(&r.v) == VALUE_UNDEFINED ? "undefined"
                                                          : std::to_string(r.v.kind) + ":" + vt::Text(r.v);  // the whole kind word: a nested mark shows
-        if (RValue_Kind(&r.v) == VALUE_ARRAY) o.array = r.v.pArr;
+        // The map's array is made anew by each Fill: one found in the map
+        // stands as the map's, whatever address the heap gave it this time.
+        if (RValue_Kind(&r.v) == VALUE_ARRAY) o.array = r.v.pArr == m_array ? static_cast<const void*>(&m_array) : r.v.pArr;
         o.errors = ErrorCount() - errorsBefore;
         o.lastError = LastError();
         o.map = MapText();
@@ -241,7 +243,7 @@ TEST_F(DsMapInPlace, AnswersOfTheCommonCalls)
     EXPECT_EQ(Call(IdOf("ds_map_find_value"), {Num(map), Num(1)}).result, "0:2.50");
     EXPECT_EQ(Call(IdOf("ds_map_find_value"), {Num(map), Txt(1)}).result, "undefined");
     const Outcome array = Call(IdOf("ds_map_find_value"), {Num(map), Txt(3)});
-    EXPECT_EQ(array.array, m_array);
+    EXPECT_EQ(array.array, static_cast<const void*>(&m_array)); // the map's own array
 
     const Outcome bad = Call(IdOf("ds_map_find_value"), {Num(gone), Txt(0)});
     EXPECT_EQ(bad.result, "undefined");
