@@ -47,27 +47,6 @@ template <int32_t N>
     }
 }
 
-// The result pushed where the arguments began, read field by field as the
-// form wrote it (one 16-byte read just after its separate stores would wait
-// for them all to reach the cache).
-[[gnu::always_inline]] inline uint8_t* PushResult(VMFrame* frame, uint8_t* top, const RValue& v)
-{
-    uint64_t payload;
-    uint32_t flags, kind;
-    __builtin_memcpy(&payload, &v, 8);
-    __builtin_memcpy(&flags, reinterpret_cast<const uint8_t*>(&v) + 8, 4);
-    __builtin_memcpy(&kind, reinterpret_cast<const uint8_t*>(&v) + 12, 4);
-    asm("" : "+r"(payload), "+r"(flags), "+r"(kind));
-    top -= 16;
-    __builtin_memcpy(top, &payload, 8);
-    __builtin_memcpy(top + 8, &flags, 4);
-    __builtin_memcpy(top + 12, &kind, 4);
-    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
-    __builtin_memcpy(VM_TagAt(frame, top), &kTagWord, 4);
-    return top;
-}
-
 // The next instruction, run as the loop would run it next, under the
 // conditions a return into its caller keeps (the room the loop keeps, the
 // frame not stopped and no throw pending, the code going on, handlers not
@@ -119,7 +98,7 @@ template <int32_t N>
         if (others) ReleaseArguments<N>(sp);
     }
     VM_ClearTags(frame, sp, 16 * N);
-    return GoOn(frame, PushResult(frame, sp + 16 * N, *result));
+    return GoOn(frame, VM_PushResultByFields(frame, sp + 16 * N, *result));
 }
 
 } // namespace

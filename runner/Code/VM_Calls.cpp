@@ -74,29 +74,6 @@ uint8_t* PushResult(VMFrame* frame, uint8_t* sp, const RValue& v)
     return VM_PushValue(frame, sp, v);
 }
 
-// The same, the value read field by field: a handler writes its result's
-// payload, flags and kind as separate stores, and one 16-byte read of them
-// just after would wait for all of them to reach the cache instead of taking
-// each from the store it came from.
-[[gnu::always_inline]] inline uint8_t* PushResultByFields(VMFrame* frame, uint8_t* sp, const RValue& v)
-{
-    uint64_t payload;
-    uint32_t flags, kind;
-    __builtin_memcpy(&payload, &v, 8);
-    __builtin_memcpy(&flags, reinterpret_cast<const uint8_t*>(&v) + 8, 4);
-    __builtin_memcpy(&kind, reinterpret_cast<const uint8_t*>(&v) + 12, 4);
-    // Kept as three values, so the compiler does not join the reads again.
-    asm("" : "+r"(payload), "+r"(flags), "+r"(kind));
-    sp -= 16;
-    __builtin_memcpy(sp, &payload, 8);
-    __builtin_memcpy(sp + 8, &flags, 4);
-    __builtin_memcpy(sp + 12, &kind, 4);
-    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
-    __builtin_memcpy(VM_TagAt(frame, sp), &kTagWord, 4);
-    return sp;
-}
-
 // Runs a native handler over argc values lying at sp; the result replaces
 // them.
 uint8_t* CallNative(VMFrame* frame, uint8_t* sp, int32_t argc, const char* name,
@@ -207,7 +184,7 @@ uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* ent
     uint8_t* top = sp + 16 * N;
     if (references) top = DropArguments(frame, sp, N);
     else VM_ClearTags(frame, sp, 16 * N);
-    return PushResultByFields(frame, top, result);
+    return VM_PushResultByFields(frame, top, result);
 }
 
 // The same through the row's direct form: no trace frame, no current
@@ -224,7 +201,7 @@ uint8_t* CallBuiltinDirect(VMFrame* frame, uint8_t* sp, const BuiltinEntry* entr
     uint8_t* top = sp + 16 * N;
     if (references) top = DropArguments(frame, sp, N);
     else VM_ClearTags(frame, sp, 16 * N);
-    return PushResultByFields(frame, top, result);
+    return VM_PushResultByFields(frame, top, result);
 }
 
 // (The caller has checked the row's direct form and count.)
@@ -296,7 +273,7 @@ uint8_t* CallBuiltinDirect(VMFrame* frame, uint8_t* sp, const BuiltinEntry* entr
                 }
             }
             VM_ClearTags(frame, sp, int64_t(argc) * 16);
-            return PushResultByFields(frame, sp + 16 * int64_t(argc), result);
+            return VM_PushResultByFields(frame, sp + 16 * int64_t(argc), result);
         }
     }
     if (!ArgumentsAreValues(frame, sp, argc)) return sp;

@@ -217,6 +217,28 @@ inline void VM_StoreValue(uint8_t* p, const RValue& v)
 // A locals object of that many unset slots named "Locals".
 ZuObjectBase* VM_CreateLocals(int32_t slotCount);
 void VM_DisposeLocals(ZuObjectBase* locals);
+// Pushes a handler's result below sp as a value entry, read field by field:
+// a handler writes its result's payload, flags and kind as separate stores,
+// and one 16-byte read of them just after would wait for all of them to
+// reach the cache instead of taking each from the store it came from.
+[[gnu::always_inline]] inline uint8_t* VM_PushResultByFields(VMFrame* frame, uint8_t* sp, const RValue& v)
+{
+    uint64_t payload;
+    uint32_t flags, kind;
+    __builtin_memcpy(&payload, &v, 8);
+    __builtin_memcpy(&flags, reinterpret_cast<const uint8_t*>(&v) + 8, 4);
+    __builtin_memcpy(&kind, reinterpret_cast<const uint8_t*>(&v) + 12, 4);
+    // Kept as three values, so the compiler does not join the reads again.
+    asm("" : "+r"(payload), "+r"(flags), "+r"(kind));
+    sp -= 16;
+    __builtin_memcpy(sp, &payload, 8);
+    __builtin_memcpy(sp + 8, &flags, 4);
+    __builtin_memcpy(sp + 12, &kind, 4);
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, sp), &kTagWord, 4);
+    return sp;
+}
 // Disposes of the locals objects kept for reuse.
 void VM_LocalsPoolReset();
 // A zero-filled copy of text (null for null); VM_Free frees it.

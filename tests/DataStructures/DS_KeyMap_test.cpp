@@ -15,6 +15,16 @@ using namespace dst;
 
 class DsMap : public DsFixture {};
 
+// The entry a lookup of the probe should find: the first node in iteration
+// order with the probe's hash whose key compares equal to it.
+const KeyMapEntry* FoundByScan(const std::vector<const KeyMapNode*>& order, const Value& probe)
+{
+    for (const KeyMapNode* n : order)
+        if (n->hash == DsKey_Hash(&probe.v) && Value_Compare(&n->entry.key, &probe.v, DsPrecision_Get()) == 0)
+            return &n->entry;
+    return nullptr;
+}
+
 TEST(DsKeyMap, NumberKindsHashAlikeButRealBitsDiffer)
 {
     CDS_KeyMap map;
@@ -402,12 +412,7 @@ TEST(DsKeyMap, NumberKeysOfEverySpreadAreFoundByValue)
     for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n)) order.push_back(n);
     ASSERT_EQ(order.size(), size_t(map.Size()));
     for (const Value& probe : probes) {
-        const KeyMapEntry* expected = nullptr;
-        for (const KeyMapNode* n : order)
-            if (!expected && n->hash == DsKey_Hash(&probe.v) &&
-                Value_Compare(&n->entry.key, &probe.v, DsPrecision_Get()) == 0)
-                expected = &n->entry;
-        EXPECT_EQ(map.Find(&probe.v), expected) << probe.Real();
+        EXPECT_EQ(map.Find(&probe.v), FoundByScan(order, probe)) << probe.Real();
     }
     EXPECT_EQ(DsKey_Hash(&keys[1].v), Crc32_Bytes(&keys[1].v.val, 8));
 }
@@ -791,11 +796,7 @@ TEST(DsKeyMap, WholeNumberKeysAreFoundAlikeWhereverTheIndexKeepsThem)
             probes.push_back(Value(1e9));
             probes.push_back(raw(VALUE_INT32, 5));
             for (const Value& probe : probes) {
-                const KeyMapEntry* expected = nullptr;
-                for (const KeyMapNode* n : order)
-                    if (!expected && n->hash == DsKey_Hash(&probe.v) &&
-                        Value_Compare(&n->entry.key, &probe.v, DsPrecision_Get()) == 0)
-                        expected = &n->entry;
+                const KeyMapEntry* expected = FoundByScan(order, probe);
                 ASSERT_EQ(map.Find(&probe.v), expected) << probe.Real() << " kind " << probe.Kind();
                 if (probe.Kind() == VALUE_REAL) {
                     ASSERT_EQ(map.FindReal(&probe.v), expected) << probe.Real();

@@ -70,7 +70,9 @@ TEST_F(GlCopies, SameSizeCopiesGiveTheFilteredCopysBytes)
             const GpuTexture source = r.from ? m_targets[r.from - 1] : 0, target = r.to ? m_targets[r.to - 1] : 0;
             ASSERT_TRUE(m_device->UploadTexture(m_targets[0], 0, 0, kSize, kSize, pattern.data()));
             // The frame as a source holds the pattern by a copy the other way.
-            if (source == 0) ASSERT_TRUE(m_device->StretchCopy(m_targets[0], whole, 0, whole)) << r.name;
+            if (source == 0) {
+                ASSERT_TRUE(m_device->StretchCopy(m_targets[0], whole, 0, whole)) << r.name;
+            }
             const uint64_t before = Host_GlNearestCopies();
             ASSERT_TRUE(m_device->StretchCopy(source, whole, target, whole)) << r.name;
             EXPECT_EQ(Host_GlNearestCopies() - before, uint64_t(nearest)) << r.name;
