@@ -47,20 +47,6 @@ template <int32_t N>
     }
 }
 
-// The next instruction, run as the loop would run it next, under the
-// conditions a return into its caller keeps (the room the loop keeps, the
-// frame not stopped and no throw pending, the code going on, handlers not
-// nested past the machine-stack bound); else back to the loop.
-[[gnu::always_inline]] inline uint8_t* GoOn(VMFrame* frame, uint8_t* sp)
-{
-    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
-        frame->pc >= frame->validLength) [[unlikely]]
-        return sp;
-    const VMDecoded& d = frame->decoded[frame->cursor];
-    VM_StepTo(frame, d);
-    return d.handler(d.word, sp, d.operand, frame);
-}
-
 template <int32_t N>
 [[gnu::always_inline]] inline uint8_t* CallAtSite(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
@@ -98,7 +84,7 @@ template <int32_t N>
         if (others) ReleaseArguments<N>(sp);
     }
     VM_ClearTags(frame, sp, 16 * N);
-    return GoOn(frame, VM_PushResultByFields(frame, sp + 16 * N, *result));
+    return VM_RunNextInstruction(frame, VM_PushResultByFields(frame, sp + 16 * N, *result));
 }
 
 } // namespace

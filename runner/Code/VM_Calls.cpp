@@ -314,19 +314,6 @@ int32_t ArgumentCount(uint32_t word)
 uint8_t* CallValueChecked(int32_t argc, uint8_t* sp, VMFrame* frame);
 uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 
-// After a return: the caller's next instruction, run as the loop would run
-// it next, under the conditions RunFirstInstruction keeps; else back to the
-// loop, which also finds a caller whose code ends there.
-[[gnu::always_inline]] inline uint8_t* RunCallerNext(VMFrame* frame, uint8_t* sp)
-{
-    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
-        frame->pc >= frame->validLength) [[unlikely]]
-        return sp;
-    const VMDecoded& d = frame->decoded[frame->cursor];
-    VM_StepTo(frame, d);
-    return d.handler(d.word, sp, d.operand, frame);
-}
-
 } // namespace
 
 // A builtin call of the shape chosen at load, then the next instruction run
@@ -336,7 +323,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 // the loop. (The loop's own run sets that depth; a checked run never goes on.)
 VM_HANDLER(VM_CallBuiltin)
 {
-    return RunCallerNext(frame, CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand)));
+    return VM_RunNextInstruction(frame, CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand)));
 }
 
 uint8_t* VM_CallBuiltinDeclined(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
@@ -345,7 +332,7 @@ uint8_t* VM_CallBuiltinDeclined(uint32_t word, uint8_t* sp, const uint8_t* opera
     const BuiltinEntry* entry = Builtin_GetEntry(id);
     uint8_t* top = nullptr;
     if (entry && entry->argumentsInPlace && entry->argumentCount == argc) top = CallBuiltinInPlace(frame, sp, argc, entry);
-    return RunCallerNext(frame, top ? top : CallBuiltinCopied(frame, sp, argc, id, entry));
+    return VM_RunNextInstruction(frame, top ? top : CallBuiltinCopied(frame, sp, argc, id, entry));
 }
 
 VM_HANDLER(DoCall)
@@ -1369,9 +1356,9 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
         const VMDecoded& next = frame->decoded[frame->cursor];
         if (next.handler == &VM_DropCallResult) {
             VM_StepTo(frame, next);
-            return RunCallerNext(frame, returnTo);
+            return VM_RunNextInstruction(frame, returnTo);
         }
-        return RunCallerNext(frame, VM_PushValue(frame, returnTo, zero));
+        return VM_RunNextInstruction(frame, VM_PushValue(frame, returnTo, zero));
     }
     return ReturnOffEndChecked(sp, frame);
 }
@@ -1441,7 +1428,7 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result);
     uint8_t* const top = CommonReturn(sp, frame);
     if (!top) return ReturnChecked(word, sp, frame);
     VM_DisposeLocals(locals);
-    return RunCallerNext(frame, top);
+    return VM_RunNextInstruction(frame, top);
 }
 
 } // namespace
@@ -1504,7 +1491,7 @@ namespace {
 {
     RValue v;
     RValue_SetReal(&v, result);
-    if (StoreInCaller(frame, v)) return RunCallerNext(frame, top + 16);
+    if (StoreInCaller(frame, v)) return VM_RunNextInstruction(frame, top + 16);
     PutReal(frame, top, result);
     return top;
 }
@@ -1516,7 +1503,7 @@ namespace {
 {
     if (result.kind != VALUE_REAL) return top;
     if (!StoreInCaller(frame, result)) return top;
-    return RunCallerNext(frame, top + 16);
+    return VM_RunNextInstruction(frame, top + 16);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
@@ -1533,7 +1520,7 @@ namespace {
     if (RestoreCaller(frame, r)) [[unlikely]]
         return StoreResultInCaller(frame, top, result.val);
     PutReal(frame, top, result.val);
-    return RunCallerNext(frame, top);
+    return VM_RunNextInstruction(frame, top);
 }
 
 } // namespace
@@ -1852,7 +1839,7 @@ template <bool kProven>
     uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode, &result);
     if (intoOtherCode) [[unlikely]]
         return StoreRealResultInCaller(frame, top, result);
-    return RunCallerNext(frame, top);
+    return VM_RunNextInstruction(frame, top);
 }
 
 } // namespace

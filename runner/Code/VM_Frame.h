@@ -314,6 +314,19 @@ static_assert(offsetof(VMFrame, cursor) == offsetof(VMFrame, pc) + 4 &&
 // How deep handlers that go on into one another may nest on the machine's
 // stack before a call goes back to the loop.
 constexpr uintptr_t VM_NATIVE_CHAIN_BYTES = 16 * 1024;
+// The frame's next instruction, run as the loop would run it next, under the
+// conditions a handler that goes on into the next keeps (handlers not nested
+// past the machine-stack bound, the room the loop keeps, the code going on);
+// else back to the loop, which also finds code that ends there.
+[[gnu::always_inline]] inline uint8_t* VM_RunNextInstruction(VMFrame* frame, uint8_t* sp)
+{
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        frame->pc >= frame->validLength) [[unlikely]]
+        return sp;
+    const VMDecoded& d = frame->decoded[frame->cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
+}
 // Where the current call's entries end: where its arguments start.
 inline uint8_t* VM_Ceiling(const VMFrame* frame)
 {
