@@ -21,11 +21,6 @@ char* SharedString::NewBlock(size_t room)
     return (char*)MM_Alloc(room + 1, false);
 }
 
-char* SharedString::TextBlock(size_t room)
-{
-    return room < kInlineBytes ? m_inline : NewBlock(room);
-}
-
 void SharedString::FreeText()
 {
     if (m_text != m_inline) Code_Free(m_text);

@@ -19,7 +19,7 @@ public:
     explicit SharedString(const char* text);
     // An uninitialised text block of room + 1 bytes, length room, count 1.
     SharedString(size_t room, RoomTag)
-        : m_text(room < kInlineBytes ? m_inline : NewBlock(room)), m_refCount(1), m_length(int32_t(room)),
+        : m_text(TextBlock(room)), m_refCount(1), m_length(int32_t(room)),
           m_room(int32_t(room)), m_walk(0)
     {
     }
@@ -80,7 +80,7 @@ public:
 private:
     // A block for a text of room bytes and its zero byte: the record's own
     // bytes when it fits there.
-    char* TextBlock(size_t room);
+    char* TextBlock(size_t room) { return room < kInlineBytes ? m_inline : NewBlock(room); }
     // A block of the memory manager for a text of room bytes and its zero byte.
     static char* NewBlock(size_t room);
     void FreeText();
