@@ -57,3 +57,11 @@ uint8_t* VM_DropCallResult(uint32_t word, uint8_t* sp, const uint8_t* operand, V
 uint8_t* VM_StepAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 // Chooses the four above.
 void VM_ChooseCallShapes(VMBuffer* buffer);
+
+// After a step that ran a script call's last instruction (the frame's
+// offsets past the end of its code): the call's run off the end, as the loop
+// would make it next, when the loop would find the room it keeps (and the
+// frame not stopped, no throw pending), the code holds nothing after its
+// last instruction and handlers have not nested too deep on the machine's
+// stack; else back to the loop, which makes it or reports what is wrong.
+uint8_t* VM_ReturnAtEnd(uint8_t* sp, VMFrame* frame);

@@ -15,6 +15,7 @@
 #include "Code/VM.h"
 #include "Code/VM_BuiltinSite.h"
 #include "Code/VM_CallShapes.h"
+#include "Code/VM_ConstantPush.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Fused.h"
@@ -1363,6 +1364,14 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
     return ReturnOffEndChecked(sp, frame);
 }
 
+uint8_t* VM_ReturnAtEnd(uint8_t* sp, VMFrame* frame)
+{
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        frame->pc < frame->codeLength || !VM_InCall(frame)) [[unlikely]]
+        return sp;
+    return VM_ReturnOffEnd(sp, frame);
+}
+
 namespace {
 
 inline void CopyEntryBytes(void* to, const void* from, int32_t bytes)
@@ -1685,6 +1694,25 @@ void VM_ChoosePushesIntoCalls(VMBuffer* buffer)
             !VM_IsBuiltinSiteCall(next.handler))
             continue;
         for (const auto& push : kPushes) {
+            if (d.handler == push[0]) d.handler = push[1];
+        }
+    }
+    // A constant pushed as a value (push, conversion) before a call or
+    // before a push that runs one: f(a, b, 1).
+    constexpr VMHandler kConstants[][2] = {{&VM_PushImmediateAsValue, &VM_PushImmediateAsValueIntoCall},
+                                           {&VM_PushIntAsValue, &VM_PushIntAsValueIntoCall},
+                                           {&VM_PushRealAsValue, &VM_PushRealAsValueIntoCall}};
+    for (int32_t n = 0; n + 2 < buffer->instructionCount; ++n) {
+        VMDecoded& d = buffer->decoded[n];
+        const VMDecoded& conv = buffer->decoded[n + 1];
+        const VMDecoded& next = buffer->decoded[n + 2];
+        if (d.nextCursor != n + 1 || conv.nextCursor != n + 2 || conv.nextPc != next.pc) continue;
+        const bool call = std::find(std::begin(kCalls), std::end(kCalls), next.handler) != std::end(kCalls) ||
+                          VM_IsBuiltinSiteCall(next.handler) || next.handler == &VM_LocalPushIntoCall ||
+                          next.handler == &VM_ArgumentPushIntoCall || next.handler == &VM_GlobalPushIntoCall ||
+                          next.handler == &VM_PushArgumentPairIntoCall;
+        if (!call) continue;
+        for (const auto& push : kConstants) {
             if (d.handler == push[0]) d.handler = push[1];
         }
     }

@@ -12,7 +12,11 @@ enum class Constant { kImmediate, kInt, kReal };
 // Runs at the push; the loop has moved on to the conversion. The real is
 // pushed as a value, as the conversion would leave it. When the loop would
 // first make room for the conversion, the push runs alone, nothing changed.
-template <Constant kFrom>
+// With kIntoCall the instruction after the conversion (a call, or a push
+// that runs the call) runs from here, as the loop would run it next, when
+// the loop would find the room it keeps (and the frame not stopped, no throw
+// pending); the call looks at the machine's stack depth before its callee.
+template <Constant kFrom, bool kIntoCall = false>
 [[gnu::always_inline]] inline uint8_t* PushAsValue(uint32_t word, uint8_t* sp, const uint8_t* operand,
                                                    VMFrame* frame)
 {
@@ -26,7 +30,15 @@ template <Constant kFrom>
     VM_StepTo(frame, conv);
     RValue v;
     RValue_SetReal(&v, d);
-    return VM_PushValue(frame, sp, v);
+    uint8_t* const top = VM_PushValue(frame, sp, v);
+    if constexpr (kIntoCall) {
+        if (reinterpret_cast<uintptr_t>(top) < frame->roomFloor) [[unlikely]]
+            return top;
+        const VMDecoded& next = frame->decoded[frame->cursor];
+        VM_StepTo(frame, next);
+        return next.handler(next.word, top, next.operand, frame);
+    }
+    return top;
 }
 
 enum class Operator { kAdd, kSub, kMul };
@@ -79,6 +91,21 @@ VM_HANDLER(VM_PushIntAsValue)
 VM_HANDLER(VM_PushRealAsValue)
 {
     return PushAsValue<Constant::kReal>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_PushImmediateAsValueIntoCall)
+{
+    return PushAsValue<Constant::kImmediate, true>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_PushIntAsValueIntoCall)
+{
+    return PushAsValue<Constant::kInt, true>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_PushRealAsValueIntoCall)
+{
+    return PushAsValue<Constant::kReal, true>(word, sp, operand, frame);
 }
 
 // push.s, then conv.s.v: the string's record (with the reference the push

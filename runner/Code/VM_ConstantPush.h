@@ -12,6 +12,12 @@
 VM_HANDLER(VM_PushImmediateAsValue);
 VM_HANDLER(VM_PushIntAsValue);
 VM_HANDLER(VM_PushRealAsValue);
+// The same three where a call, or a push that runs the call, comes straight
+// after the conversion (VM_ChoosePushesIntoCalls): it runs from the push's
+// step.
+VM_HANDLER(VM_PushImmediateAsValueIntoCall);
+VM_HANDLER(VM_PushIntAsValueIntoCall);
+VM_HANDLER(VM_PushRealAsValueIntoCall);
 // A string constant pushed and at once made a value (push.s, then conv.s.v).
 VM_HANDLER(VM_PushStringAsValue);
 

@@ -1,5 +1,6 @@
 #include "Code/VM_PropertyUpdate.h"
 
+#include "Code/VM_CallShapes.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/VM_PropertySite.h"
@@ -32,8 +33,9 @@ template <UpdateSource kSource>
 
 // Runs at the object's push; the loop has moved on to the property read,
 // which begins the five steps that follow it: the read, the operand's push,
-// the operator, the object's push again and the store.
-template <UpdateSource kSource, UpdateOperand kOperand, bool kAdd>
+// the operator, the object's push again and the store. With kAtEnd the store
+// ends the code (a method's last statement): the call's return comes next.
+template <UpdateSource kSource, UpdateOperand kOperand, bool kAdd, bool kAtEnd>
 uint8_t* PropertyUpdate(uint32_t, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const VMDecoded* steps = &frame->decoded[frame->cursor];
@@ -55,15 +57,18 @@ uint8_t* PropertyUpdate(uint32_t, uint8_t* sp, const uint8_t* operand, VMFrame* 
     if (node && node->kind == VALUE_REAL && (node->flags & RVALUE_FLAG_WRITABLE)) [[likely]] {
         node->val = kAdd ? node->val + by->val : node->val - by->val;
         vmsite::PassTo(frame, steps[4]);
+        if constexpr (kAtEnd) return VM_ReturnAtEnd(sp, frame);
         return sp;
     }
     return RunFirstAlone<kSource>(sp, frame);
 }
 
 template <UpdateSource kSource, UpdateOperand kOperand>
-VMHandler UpdateForm(bool add)
+VMHandler UpdateForm(bool add, bool atEnd)
 {
-    return add ? &PropertyUpdate<kSource, kOperand, true> : &PropertyUpdate<kSource, kOperand, false>;
+    if (atEnd)
+        return add ? &PropertyUpdate<kSource, kOperand, true, true> : &PropertyUpdate<kSource, kOperand, false, true>;
+    return add ? &PropertyUpdate<kSource, kOperand, true, false> : &PropertyUpdate<kSource, kOperand, false, false>;
 }
 
 bool IsRealValuesOperator(VMHandler h, bool* add)
@@ -80,8 +85,8 @@ uint32_t SiteOperand(const VMDecoded& d)
 }
 
 // The one-step form for the six instructions from n on, or null when they
-// are not such a run.
-VMHandler UpdateFormAt(const VMDecoded* d)
+// are not such a run; atEnd when the last of them ends the code.
+VMHandler UpdateFormAt(const VMDecoded* d, bool atEnd)
 {
     for (int k = 0; k < 5; ++k)
         if (d[k].nextCursor != d[k + 1].nextCursor - 1 || d[k].nextPc != d[k + 1].pc) return nullptr;
@@ -99,12 +104,12 @@ VMHandler UpdateFormAt(const VMDecoded* d)
     bool add = false;
     if (!IsRealValuesOperator(d[3].handler, &add)) return nullptr;
     if (d[2].handler == &VM_LocalPushFast) {
-        return local ? UpdateForm<UpdateSource::Local, UpdateOperand::Local>(add)
-                     : UpdateForm<UpdateSource::Self, UpdateOperand::Local>(add);
+        return local ? UpdateForm<UpdateSource::Local, UpdateOperand::Local>(add, atEnd)
+                     : UpdateForm<UpdateSource::Self, UpdateOperand::Local>(add, atEnd);
     }
     if (d[2].handler == &VM_ArgumentPushFast) {
-        return local ? UpdateForm<UpdateSource::Local, UpdateOperand::Argument>(add)
-                     : UpdateForm<UpdateSource::Self, UpdateOperand::Argument>(add);
+        return local ? UpdateForm<UpdateSource::Local, UpdateOperand::Argument>(add, atEnd)
+                     : UpdateForm<UpdateSource::Self, UpdateOperand::Argument>(add, atEnd);
     }
     return nullptr;
 }
@@ -116,6 +121,7 @@ void VM_ChoosePropertyUpdates(VMBuffer* buffer)
     for (int32_t n = 0; n + 5 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
         if (d[0].nextCursor != n + 1) continue;
-        if (const VMHandler form = UpdateFormAt(d)) d[0].handler = form;
+        const bool atEnd = d[5].nextPc >= buffer->validLength;
+        if (const VMHandler form = UpdateFormAt(d, atEnd)) d[0].handler = form;
     }
 }

@@ -13,6 +13,7 @@
 #include "Code/VMTestUtil.h"
 #include "Code/VM_PushPairs.h"
 #include "Code/VM_CallShapes.h"
+#include "Code/VM_ConstantPush.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Fused.h"
@@ -1112,6 +1113,97 @@ TEST_F(VMCalls, APushRunsTheCallAfterItAsTheLoopWould)
         }
     }
     VM_SetGameStrings({});
+}
+
+// A constant pushed as a value straight before a call, or before the pushes
+// that make one (f(a, b, 1)), runs the call from its own step; every case
+// gives what the plain push and the loop's turn give, at the edge of the
+// stack's room too.
+TEST_F(VMCalls, AConstantPushedBeforeACallRunsItAsTheLoopWould)
+{
+    const int32_t recorder = RecorderId();
+    struct Case {
+        const char* what;
+        int32_t callee;    // called with the constant and locals 0 and 1
+        int32_t locals;    // 0, 1 or 2 locals pushed after the constant
+        double want;       // NaN: an error
+        int32_t pads = 0;  // values pushed under the arguments
+    };
+    const double nan = std::nan("");
+    // scr_sum3 (100000) adds its three arguments, scr_last (100001) returns
+    // its third (undefined when fewer are passed), scr_exits (100002) exits,
+    // scr_faults (100003) divides by zero, scr_deep (100004) calls itself
+    // with a constant without end.
+    const std::vector<Case> cases = {
+        {"a script by id", 100000, 2, 4 + 5 + 7},
+        {"a builtin by id", recorder, 2, 4 + 5 + 7},
+        {"before one local's push", 100000, 1, nan},
+        {"before one local's push into a builtin", recorder, 1, 4 + 5},
+        {"alone before the call", recorder, 0, 4},
+        {"an argument the call does not pass", 100001, 1, nan},
+        {"three arguments to a callee reading the third", 100001, 2, 4},
+        {"a callee that exits", 100002, 2, 0},
+        {"a callee that faults", 100003, 2, nan},
+        {"a script calling itself past the depth bound", 100004, 0, nan},
+        {"a constant at the end of the stack's room", 100000, 2, 4 + 5 + 7, 2020},
+    };
+    struct Form {
+        const char* what;
+        Asm constant;
+        VMHandler shaped, plain;
+    };
+    const std::vector<Form> forms = {
+        {"immediate", Asm().PushI(4).Conv(I, V), &VM_PushImmediateAsValueIntoCall, &VM_PushImmediateAsValue},
+        {"int", Asm().PushInt(4).Conv(I, V), &VM_PushIntAsValueIntoCall, &VM_PushIntAsValue},
+        {"double", Asm().PushD(4).Conv(D, V), &VM_PushRealAsValueIntoCall, &VM_PushRealAsValue},
+    };
+    for (const Form& f : forms) {
+        for (const Case& c : cases) {
+            for (int32_t pads = c.pads; pads <= c.pads + (c.pads ? 40 : 0); ++pads) {
+                Outcome seen[2];
+                for (int mode = 0; mode < 2; ++mode) {
+                    Asm sum3;
+                    sum3.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).PushVar(-13, 2).Op(OP_ADD, V, V).Ret(V);
+                    Asm last;
+                    last.PushVar(-13, 2).Ret(V);
+                    Asm exits;
+                    exits.PushI(1).Conv(I, V).Popz(V).Exit();
+                    Asm faults;
+                    faults.PushD(1).Conv(D, V).PushD(0).Conv(D, V).Op(OP_REM, V, V).Ret(V);
+                    Asm deep;
+                    deep.PushI(1).Conv(I, V).Call(100004, 1).Ret(V);
+                    Scripts scripts({{"scr_sum3", sum3}, {"scr_last", last}, {"scr_exits", exits},
+                                     {"scr_faults", faults}, {"scr_deep", deep}});
+                    Asm main;
+                    main.PushD(5).Conv(D, V).PopVar(-7, 100000).PushD(7).Conv(D, V).PopVar(-7, 100001);
+                    for (int32_t i = 0; i < pads; ++i) main.PushD(i).Conv(D, V);
+                    main.words.insert(main.words.end(), f.constant.words.begin(), f.constant.words.end());
+                    if (c.locals >= 1) main.PushVar(-7, 100000);
+                    if (c.locals >= 2) main.PushVar(-7, 100001);
+                    main.Call(c.callee, uint16_t(c.callee == 100004 ? 1 : 1 + c.locals)).Ret(V);
+                    Program p(main);
+                    p.code.m_locals = 2;
+                    int shaped = Shaped(p.code.m_bytecode, {{f.shaped, f.plain}}, mode == 1);
+                    shaped += Shaped(Script_Get(4)->m_code->m_bytecode,
+                                     {{&VM_PushImmediateAsValueIntoCall, &VM_PushImmediateAsValue}}, mode == 1);
+                    // The main code's constant, and scr_deep's.
+                    EXPECT_EQ(2, shaped) << f.what << ", " << c.what;
+                    if (c.callee == 100004) RunTwice(p);
+                    seen[mode] = RunTwice(p);
+                }
+                const std::string what =
+                    std::string(f.what) + ", " + c.what + ", " + std::to_string(pads) + " values under it";
+                ExpectAlike(seen[0], seen[1], what);
+                const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
+                if (std::isnan(c.want)) {
+                    EXPECT_NE("", said) << what;
+                } else {
+                    EXPECT_EQ("", said) << what;
+                    EXPECT_EQ(c.want, seen[0].value) << what;
+                }
+            }
+        }
+    }
 }
 
 namespace {
