@@ -148,7 +148,10 @@ TEST_F(VarnholtCrewJoints, EveryMemberIsOnePieceInEverySkinAndPose)
     } poses[] = {{"walk", 0},         {"walk", 15},   {"walk", 30},           {"walk", 45},          {"timberman", 931},
                  {"timberman", 946}, {"death_1", 3}, {"death_1_perm", 0}, {"death_2_perm", 0}};
     const int columns = int(std::size(poses));
-    for (const auto& [sprite, name] : kCrew) {
+    for (const auto& one : kCrew) {
+        // (Named, not bound: a lambda below uses them.)
+        const auto sprite = one.first;
+        const char* const name = one.second;
         SCOPED_TRACE(name);
         const Sheet s = Draw(kCell * columns, kRow * 3, std::string("joints_") + name + ".png", [&] {
             for (int k = 0; k < 3; ++k)
@@ -194,7 +197,10 @@ TEST_F(VarnholtCrewJoints, AChangeOfClothesLeavesNothingOfTheOldOnes)
     const double id = Call("instance_create", {0, 0, obj_capsule_front});
     CInstance* member = Instance_Find(int32_t(id));
     ASSERT_NE(member, nullptr);
-    for (const auto& [sprite, name] : kCrew) {
+    for (const auto& one : kCrew) {
+        // (Named, not bound: a lambda below uses them.)
+        const auto sprite = one.first;
+        const char* const name = one.second;
         SCOPED_TRACE(name);
         member->FreeSkeleton();
         member->m_spriteIndex = sprite;

@@ -348,7 +348,10 @@ TEST_F(VarnholtCrewRigDrawing, MembersAndCapsulesAreDrawnInEverySkinAndPose)
     }
     const int height = rowHeight * 3;
     std::set<uint32_t> suits;
-    for (const auto& [sprite, name] : crew) {
+    for (const auto& one : crew) {
+        // (Named, not bound: a lambda below uses them.)
+        const auto sprite = one.first;
+        const char* const name = one.second;
         SCOPED_TRACE(name);
         const Sheet s = Draw(width, height, std::string("rig_") + name + ".png", [&] {
             for (int k = 0; k < 3; ++k)
