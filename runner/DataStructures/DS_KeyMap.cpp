@@ -1,6 +1,7 @@
 #include "DataStructures/DS_KeyMap.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -465,6 +466,13 @@ uint32_t CDS_KeyMap::HashNewKey(const RValue* key) const
 
 KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
 {
+    uint64_t tag;
+    uint32_t k;
+    const CKeyMapWhole& whole = m_numbers.Whole();
+    if (DsKey_NumberTag(key, &tag) && whole.Covers(tag, &k) && CKeyMapWhole::IsHeld(whole.Head(k))) {
+        KeyMapEntry* e = whole.Held(whole.Head(k));
+        return KeysEqual(&e->key, key) ? e : nullptr;
+    }
     uint32_t handle;
     KeyMapNode* n = FindNode(key, &handle);
     return n ? &n->entry : nullptr;
@@ -492,27 +500,56 @@ namespace {
 
 void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
 {
+    Linked();
     uint32_t handle;
     NewNode(key, value, &handle);
     AppendNode(DsKey_Hash(key), handle);
 }
 
-KeyMapNode* CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
+KeyMapEntry* CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value, bool* held)
 {
     uint64_t tag;
     uint32_t hash = 0;
     const bool number = DsKey_NumberTag(key, &tag);
-    if (!number) hash = KeyHash(key);
+    if (number) {
+        uint32_t k;
+        if (m_numbers.CoversOrExtends(tag, &k)) {
+            CKeyMapWhole& whole = m_numbers.Whole();
+            uint32_t& place = whole.Slot(k);
+            if (!place) {
+                // The part holds the entry itself: no node, no bucket yet.
+                auto* entry = new (whole.Hold(&place)) KeyMapEntry;
+                CopyIntoZeroed(&entry->key, key);
+                CopyIntoZeroed(&entry->value, value);
+                ++whole.m_used;
+                ++m_count;
+                return nullptr;
+            }
+            if (CKeyMapWhole::IsHeld(place)) {
+                KeyMapEntry* entry = whole.Held(place);
+                if (KeysEqual(&entry->key, key)) {
+                    *held = true;
+                    return entry;
+                }
+                // Another key of the same value: the chain below, from its node.
+                LinkHeldEntries();
+            }
+        }
+    } else {
+        hash = KeyHash(key);
+    }
     KeyMapNode* n;
     uint32_t& head = number ? m_numbers.Place(tag, &n) : m_index.Place(hash, &n);
     KeyMapNode* tail = nullptr;
     while (n) {
-        if (KeysEqual(&n->entry.key, key)) return n;
+        if (KeysEqual(&n->entry.key, key)) return &n->entry;
         tail = n;
         if (!n->sameHash) break;
         n = m_nodes.At(n->sameHash);
     }
-    // (Nothing below touches the index: head stays in place.)
+    // (Linking the held entries touches neither the index's table nor a
+    // node's place here: head and tail stay where they are.)
+    Linked();
     uint32_t handle;
     KeyMapNode* node = NewNode(key, value, &handle);
     // A number key's hash is that of its value as a real, its tag.
@@ -526,9 +563,39 @@ KeyMapNode* CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
     return nullptr;
 }
 
+void CDS_KeyMap::LinkHeldEntries()
+{
+    CKeyMapWhole& whole = m_numbers.Whole();
+    whole.ForEachHeld([&](KeyMapEntry* entry) {
+        uint32_t handle = m_nodes.Take();
+        auto* node = new (m_nodes.At(handle)) KeyMapNode();
+        // The entry's bytes move into the node: its references go along.
+        std::memcpy(static_cast<void*>(&node->entry), entry, sizeof(KeyMapEntry));
+        // (A held key is a covered whole number, the limit only rises, and a
+        // key set since has the same value.)
+        uint64_t tag = 0;
+        uint32_t k = 0;
+        DsKey_NumberTag(&node->entry.key, &tag);
+        whole.Covers(tag, &k);
+        AppendToBucket(Crc32_Eight(&tag), handle, node);
+        whole.Slot(k) = handle;
+        IndexNumberKey(node);
+    });
+    whole.DropHeld();
+}
+
+namespace {
+// The node an entry of a node is part of.
+KeyMapNode* NodeOfEntry(KeyMapEntry* entry)
+{
+    return reinterpret_cast<KeyMapNode*>(reinterpret_cast<char*>(entry) - offsetof(KeyMapNode, entry));
+}
+} // namespace
+
 bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
 {
-    return FindOrAppend(key, value) == nullptr;
+    bool held = false;
+    return FindOrAppend(key, value, &held) == nullptr;
 }
 
 bool CDS_KeyMap::AddEntry(const char* key, double real, const char* text)
@@ -547,29 +614,38 @@ bool CDS_KeyMap::AddEntry(const char* key, double real, const char* text)
 
 void CDS_KeyMap::Set(const RValue* key, const RValue* value, RValue* out)
 {
-    KeyMapNode* node = FindOrAppend(key, value);
+    bool held = false;
+    KeyMapEntry* entry = FindOrAppend(key, value, &held);
     if (out) {
         RValue_Release(out);
-        RValue_Copy(out, node ? &node->entry.value : value);
+        RValue_Copy(out, entry ? &entry->value : value);
     }
-    if (node) {
-        // The equal key given may be of another number kind than the stored one.
-        UnindexNumberKey(node);
-        node->entry.SetKey(key);
-        IndexNumberKey(node);
-        node->entry.SetValue(value);
+    if (entry) {
+        // The equal key given may be of another number kind than the stored
+        // one (a held entry's key is in no index until it is linked).
+        if (held) {
+            entry->SetKey(key);
+        } else {
+            KeyMapNode* node = NodeOfEntry(entry);
+            UnindexNumberKey(node);
+            entry->SetKey(key);
+            IndexNumberKey(node);
+        }
+        entry->SetValue(value);
     }
 }
 
 bool CDS_KeyMap::Replace(const RValue* key, const RValue* value)
 {
-    KeyMapNode* node = FindOrAppend(key, value);
-    if (node) node->entry.SetValue(value);
-    return node != nullptr;
+    bool held = false;
+    KeyMapEntry* entry = FindOrAppend(key, value, &held);
+    if (entry) entry->SetValue(value);
+    return entry != nullptr;
 }
 
 bool CDS_KeyMap::Delete(const RValue* key)
 {
+    Linked();
     uint32_t h;
     if (!FindNode(key, &h)) return false;
     UnlinkNode(h);
@@ -584,6 +660,12 @@ void CDS_KeyMap::FreeNode(uint32_t handle)
 }
 
 KeyMapNode* CDS_KeyMap::FirstNode() const
+{
+    Linked();
+    return FirstLinkedNode();
+}
+
+KeyMapNode* CDS_KeyMap::FirstLinkedNode() const
 {
     for (int32_t b = 0; b <= m_mask; ++b)
         if (m_buckets[b].first) return m_nodes.At(m_buckets[b].first);
@@ -600,6 +682,7 @@ KeyMapNode* CDS_KeyMap::NextNode(const KeyMapNode* node) const
 
 KeyMapNode* CDS_KeyMap::LastNode() const
 {
+    Linked();
     for (int32_t b = m_mask; b >= 0; --b)
         if (m_buckets[b].last) return m_nodes.At(m_buckets[b].last);
     return nullptr;
@@ -655,6 +738,7 @@ bool KeyMatches(const RValue* given, const KeyMapEntry* entry)
 // map is scanned in iteration order.
 KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
 {
+    Linked();
     const double epsilon = DsPrecision_Get();
     if (RValue_Kind(key) == VALUE_REAL && m_otherNumberKeys == 0 && std::isfinite(key->val) &&
         std::isfinite(epsilon)) {
@@ -696,14 +780,19 @@ KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
 
 KeyMapEntry* CDS_KeyMap::FindNext(const RValue* key) const
 {
-    KeyMapNode* n = FindWalkNode(key);
+    // (The key may be a held entry's own, which linking moves.)
+    const RValue given = *key;
+    Linked();
+    KeyMapNode* n = FindWalkNode(&given);
     KeyMapNode* next = n ? NextNode(n) : nullptr;
     return next ? &next->entry : nullptr;
 }
 
 KeyMapEntry* CDS_KeyMap::FindPrevious(const RValue* key) const
 {
-    KeyMapNode* n = FindWalkNode(key);
+    const RValue given = *key;
+    Linked();
+    KeyMapNode* n = FindWalkNode(&given);
     KeyMapNode* previous = n ? PreviousNode(n) : nullptr;
     return previous ? &previous->entry : nullptr;
 }
@@ -733,7 +822,14 @@ void CDS_KeyMap::Clear()
     DsScopedLock lock;
     bool wasClearing = m_busy;
     m_busy = true;
-    for (KeyMapNode* n = FirstNode(); n; n = NextNode(n)) {
+    // Held entries without a nested structure go with the whole-number part
+    // in any order; with one, they are linked, so the nested structures are
+    // destroyed in the map's order.
+    bool nested = false;
+    const CKeyMapWhole& whole = m_numbers.Whole();
+    whole.ForEachHeld([&](const KeyMapEntry* entry) { nested = nested || DsNested_Kind(&entry->value) != DsNested::None; });
+    if (nested) LinkHeldEntries();
+    for (KeyMapNode* n = FirstLinkedNode(); n; n = NextNode(n)) {
         DsNested_DestroyMarked(&n->entry.value);
         RValue_Release(&n->entry.key);
         RValue_SetUndefined(&n->entry.key);

@@ -8,28 +8,11 @@
 #include <type_traits>
 
 #include "Code/RValue.h"
+#include "DataStructures/DS_KeyMapEntry.h"
 #include "DataStructures/DS_KeyMapWhole.h"
 #include "DataStructures/DsPrecision.h"
 
 class SharedString;
-
-struct KeyMapEntry {
-    RValue key;
-    RValue value;
-    KeyMapEntry();
-    ~KeyMapEntry();
-    KeyMapEntry(const KeyMapEntry&) = delete;
-    KeyMapEntry& operator=(const KeyMapEntry&) = delete;
-    void SetKey(const RValue* v);
-    // A number over a value that holds no reference is set in line: nothing
-    // to release.
-    [[gnu::always_inline]] void SetValue(const RValue* v)
-    {
-        if (!RValue_HoldsReference(&value) && RValue_CopyNumber(&value, v)) return;
-        SetValueReleasing(v);
-    }
-    void SetValueReleasing(const RValue* v);
-};
 
 // A node: its links are node handles (0: none) of the map's node store.
 struct KeyMapNode {
@@ -145,8 +128,9 @@ public:
         if constexpr (Numbers) {
             uint32_t k;
             if (m_whole.Covers(tag, &k)) {
+                // (A held entry is the map's to answer: no node here.)
                 const uint32_t h = m_whole.Head(k);
-                if (!h) return nullptr;
+                if (!h || CKeyMapWhole::IsHeld(h)) return nullptr;
                 *handle = h;
                 return m_nodes->At(h);
             }
@@ -178,6 +162,7 @@ public:
             uint32_t k;
             if (m_whole.Covers(tag, &k) ||
                 (CKeyMapWhole::WholeBelow(tag, 4294967296.0, &k) && ExtendWhole(k))) {
+                // (The map links every held entry before it asks for a place.)
                 uint32_t& head = m_whole.Slot(k);
                 if (head) {
                     *node = m_nodes->At(head);
@@ -190,6 +175,18 @@ public:
         }
         return PlaceInTable(tag, node);
     }
+    // Whether the whole-number part covers the tag, raising its limit to
+    // cover it when it should; and the key.
+    [[gnu::always_inline]] bool CoversOrExtends(uint64_t tag, uint32_t* k)
+    {
+        if constexpr (Numbers)
+            return m_whole.Covers(tag, k) ||
+                   (CKeyMapWhole::WholeBelow(tag, 4294967296.0, k) && ExtendWhole(*k));
+        else
+            return false;
+    }
+    auto& Whole() { return m_whole; }
+    const auto& Whole() const { return m_whole; }
     // Place for a tag the whole-number part does not take.
     uint32_t& PlaceInTable(uint64_t tag, KeyMapNode** node)
     {
@@ -317,21 +314,50 @@ public:
 
     KeyMapEntry* Find(const RValue* key) const;
     // Find for a plain real key (kind VALUE_REAL, nothing in the kind's
-    // high bits), in line while the first node of its value is a plain real
+    // high bits), in line while the first entry of its value is a plain real
     // key: the answer Find gives.
     [[gnu::always_inline]] KeyMapEntry* FindReal(const RValue* key) const
     {
         uint64_t tag;
         __builtin_memcpy(&tag, &key->val, sizeof tag);
-        uint32_t handle;
-        KeyMapNode* n = m_numbers.FindNode(tag, &handle);
-        if (!n) return nullptr;
-        const RValue& stored = n->entry.key;
-        if (stored.kind == VALUE_REAL && __builtin_fabs(stored.val - key->val) <= DsPrecision_Get()) return &n->entry;
+        const KeyMapEntry* e;
+        uint32_t k;
+        const CKeyMapWhole& whole = m_numbers.Whole();
+        if (whole.Covers(tag, &k)) {
+            const uint32_t h = whole.Head(k);
+            if (!h) return nullptr;
+            e = CKeyMapWhole::IsHeld(h) ? whole.Held(h) : &m_nodes.At(h)->entry;
+        } else {
+            uint32_t handle;
+            const KeyMapNode* n = m_numbers.FindNode(tag, &handle);
+            if (!n) return nullptr;
+            e = &n->entry;
+        }
+        const RValue& stored = e->key;
+        if (stored.kind == VALUE_REAL && __builtin_fabs(stored.val - key->val) <= DsPrecision_Get())
+            return const_cast<KeyMapEntry*>(e);
         return Find(key);
     }
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     bool Add(const RValue* key, const RValue* value);
+    // Add for a plain real key, in line where the whole-number part takes the
+    // entry into an empty place of a page it has: what Add does.
+    [[gnu::always_inline]] bool AddReal(const RValue* key, const RValue* value)
+    {
+        uint64_t tag;
+        __builtin_memcpy(&tag, &key->val, sizeof tag);
+        uint32_t k;
+        CKeyMapWhole& whole = m_numbers.Whole();
+        uint32_t* place;
+        if (!whole.Covers(tag, &k) || !(place = whole.PlaceIfPaged(k)) || *place) return Add(key, value);
+        KeyMapEntry* entry = whole.Hold(place);
+        entry->key = *key;
+        entry->value.v64 = 0;
+        if (!RValue_CopyNumber(&entry->value, value)) RValue_Copy(&entry->value, value);
+        ++whole.m_used;
+        ++m_count;
+        return true;
+    }
     bool AddEntry(const char* key, double real, const char* text);
     void Set(const RValue* key, const RValue* value, RValue* out);
     bool Replace(const RValue* key, const RValue* value);
@@ -354,9 +380,20 @@ public:
     void InsertUnchecked(const RValue* key, const RValue* value);
     int32_t BucketCount() const { return m_mask + 1; }
 
-    // Iteration: every node, bucket 0 upward, each chain first to last.
+    // Iteration: every node, bucket 0 upward, each chain first to last
+    // (the held entries are linked first).
     KeyMapNode* FirstNode() const;
     KeyMapNode* NextNode(const KeyMapNode* node) const;
+    // Every entry, linked or held, in no particular order, nothing linked.
+    template <class F>
+    void ForEachEntry(F&& visit) const
+    {
+        for (KeyMapNode* n = FirstLinkedNode(); n; n = NextNode(n)) visit(&n->entry);
+        const CKeyMapWhole& whole = m_numbers.Whole();
+        whole.ForEachHeld([&](const KeyMapEntry* entry) { visit(entry); });
+    }
+    // Entries the whole-number part holds without a node.
+    uint32_t HeldCount() const { return m_numbers.Whole().HeldCount(); }
 
     KeyMapBucket* m_buckets = nullptr;
     int32_t m_mask = 0;
@@ -395,10 +432,24 @@ private:
 
     // A node holding copies of the key and the value, linked nowhere yet.
     KeyMapNode* NewNode(const RValue* key, const RValue* value, uint32_t* handle);
-    // The node of a key equal to the given one; without one, appends a new
-    // node of the key and the value and answers null. The index is looked
-    // at once, for the equal key and for the place of a new one.
-    KeyMapNode* FindOrAppend(const RValue* key, const RValue* value);
+    // The entry of a key equal to the given one (*held: one the whole-number
+    // part holds); without one, adds an entry of the key and the value and
+    // answers null: held by the whole-number part where the key's place is
+    // empty, else a new node at the end of its chain. The index is looked at
+    // once, for the equal key and for the place of a new one.
+    KeyMapEntry* FindOrAppend(const RValue* key, const RValue* value, bool* held);
+    // Gives each held entry a node at the end of its bucket's chain, in the
+    // order they were added: the map is then as if they had been nodes all
+    // along. Every node is made after this, so held entries are always the
+    // latest added.
+    [[gnu::noinline]] void LinkHeldEntries();
+    // LinkHeldEntries where any are held, for the walks (which change no
+    // entry).
+    [[gnu::always_inline]] void Linked() const
+    {
+        if (m_numbers.Whole().HeldCount()) const_cast<CDS_KeyMap*>(this)->LinkHeldEntries();
+    }
+    KeyMapNode* FirstLinkedNode() const;
 
     void Init(int32_t buckets);
     void AppendNode(uint32_t hash, uint32_t node);

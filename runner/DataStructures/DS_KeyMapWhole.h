@@ -1,18 +1,72 @@
-// The part of a map's number index for whole-number keys from 0 up: the
-// first node handle of each key's chain, by the key itself, so such a key
-// is found without a probe or a read of another node. It covers the keys
-// below a limit that doubles while the keys in use fill a quarter of what
-// it covers or more; its slots live in pages of 1024 made as keys land in
-// them (the first page grows with the limit up to that size), so a map
-// pays for the stretches of keys it uses, and nothing moves as it grows.
+// The part of a map's number index for whole-number keys from 0 up, by the
+// key itself, so such a key is found without a probe or a read of another
+// node. A key's place holds the first node handle of its chain, or the
+// mark kHeld with the number of an entry the part holds itself: an entry
+// added while its key's place was empty is kept in the part's list of held
+// entries, in the order they came, with no node and no place in the bucket
+// chains yet, until the map links them (a walk, a delete, an add of a key
+// that needs a node, ...).
+//
+// It covers the keys below a limit that doubles while the keys in use fill
+// a quarter of what it covers or more; its slots live in pages of 1024 made
+// as keys land in them (the first page grows with the limit up to that
+// size), so a map pays for the stretches of keys it uses, and nothing moves
+// as it grows.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
+#include "DataStructures/DS_KeyMapEntry.h"
 #include "Platform/MemoryManager.h"
+
+
+// Entries held in the order they came: numbered from 0 in blocks that double
+// (8, 16, 32, ... entries) and never move, so an entry's address holds until
+// the list is emptied. A block's memory is touched only as its entries are
+// taken.
+class CKeyMapHeld {
+public:
+    CKeyMapHeld() = default;
+    ~CKeyMapHeld() { Clear(); }
+    CKeyMapHeld(const CKeyMapHeld&) = delete;
+    CKeyMapHeld& operator=(const CKeyMapHeld&) = delete;
+
+    [[gnu::always_inline]] KeyMapEntry* At(uint32_t i) const
+    {
+        const uint32_t h = i + kFirst;
+        const uint32_t highest = uint32_t(31 - __builtin_clz(h));
+        return reinterpret_cast<KeyMapEntry*>(m_base[highest] + uintptr_t(h) * sizeof(KeyMapEntry));
+    }
+    // Room for the next entry, not constructed; its number is Count() - 1.
+    [[gnu::always_inline]] KeyMapEntry* Take()
+    {
+        if (m_count + kFirst == m_limit) AddBlock();
+        return At(m_count++);
+    }
+    uint32_t Count() const { return m_count; }
+    // Gives every block back (the entries have left or been destroyed).
+    void Clear();
+
+private:
+    void AddBlock();
+    static constexpr uint32_t kFirst = 8;
+    static constexpr int kBlocks = 28;
+    static constexpr size_t kChunkFrom = size_t(1) << 20; // bytes of a block made a chunk
+    KeyMapEntry* m_blocks[kBlocks] = {};
+    uintptr_t m_base[32] = {}; // by a number's highest bit (plus kFirst), as CKeyMapNodes
+    uint32_t m_blockCount = 0;
+    uint32_t m_count = 0;
+    uint32_t m_limit = kFirst;
+};
 
 class CKeyMapWhole {
 public:
+    // A place's mark for an entry held in the part: the rest of the place is
+    // its number. (Node handles stay below it: a map of 2^31 nodes would not
+    // fit in memory.)
+    static constexpr uint32_t kHeld = 0x80000000u;
+    [[gnu::always_inline]] static bool IsHeld(uint32_t place) { return int32_t(place) < 0; }
+
     CKeyMapWhole() = default;
     ~CKeyMapWhole() { Clear(); }
     CKeyMapWhole(const CKeyMapWhole&) = delete;
@@ -34,7 +88,7 @@ public:
     }
     // Whether the tag is one of a key this part holds, and that key.
     [[gnu::always_inline]] bool Covers(uint64_t tag, uint32_t* k) const { return WholeBelow(tag, m_limitReal, k); }
-    // The first node of a covered key, or 0.
+    // The first node of a covered key, kHeld and a held entry's number, or 0.
     [[gnu::always_inline]] uint32_t Head(uint32_t k) const
     {
         const uint32_t* page = m_pages[k >> kPageBits];
@@ -47,15 +101,42 @@ public:
         if (!page) page = NewPage();
         return page[k & kPageMask];
     }
+    // The place of a covered key whose page is there, else null.
+    [[gnu::always_inline]] uint32_t* PlaceIfPaged(uint32_t k) const
+    {
+        uint32_t* page = m_pages[k >> kPageBits];
+        return page ? page + (k & kPageMask) : nullptr;
+    }
     // Empties a covered key's place.
     void Drop(uint32_t k)
     {
         if (uint32_t* page = m_pages[k >> kPageBits]) page[k & kPageMask] = 0;
     }
+    // A held entry by its place.
+    [[gnu::always_inline]] KeyMapEntry* Held(uint32_t place) const { return m_held.At(place & ~kHeld); }
+    // Room for the entry of a covered key whose place is empty, not yet
+    // constructed, and what the place is to hold; the caller constructs the
+    // entry there and sets the place.
+    [[gnu::always_inline]] KeyMapEntry* Hold(uint32_t* place)
+    {
+        KeyMapEntry* entry = m_held.Take();
+        *place = kHeld | (m_held.Count() - 1);
+        return entry;
+    }
+    uint32_t HeldCount() const { return m_held.Count(); }
+    // Each held entry, in the order they came.
+    template <class F>
+    void ForEachHeld(F&& f) const
+    {
+        for (uint32_t i = 0, n = m_held.Count(); i < n; ++i) f(m_held.At(i));
+    }
+    // Forgets the held entries once each has left (moved into a node, or
+    // destroyed) and its place has been set.
+    void DropHeld() { m_held.Clear(); }
     // For a key k at or past the limit: raises the limit to cover it when the
     // keys held fill enough of what the new limit covers.
     bool Extend(uint32_t k);
-    // Gives every page back; nothing is covered.
+    // Destroys the held entries and gives every page back; nothing is covered.
     void Clear();
 
     uint32_t m_used = 0; // places holding a first node
@@ -71,6 +152,7 @@ private:
     uint32_t** m_pages = nullptr; // limit / 1024 of them (one while the limit is lower)
     uint32_t m_limit = 0;
     double m_limitReal = 0; // the limit as a real, for Covers
+    CKeyMapHeld m_held;
 };
 
 // Growth and clearing, kept with the class.
@@ -112,6 +194,8 @@ inline bool CKeyMapWhole::Extend(uint32_t k)
 
 inline void CKeyMapWhole::Clear()
 {
+    ForEachHeld([](KeyMapEntry* entry) { entry->~KeyMapEntry(); });
+    m_held.Clear();
     if (m_pages) {
         const uint32_t count = m_limit > kPage ? m_limit / kPage : 1;
         for (uint32_t p = 0; p < count; ++p)
@@ -122,4 +206,35 @@ inline void CKeyMapWhole::Clear()
     m_limit = 0;
     m_limitReal = 0;
     m_used = 0;
+}
+
+inline void CKeyMapHeld::AddBlock()
+{
+    // The large blocks are chunks of fresh pages, resident only as far as
+    // entries are taken.
+    const uint32_t b = m_blockCount;
+    const uint32_t entries = kFirst << b;
+    const size_t bytes = sizeof(KeyMapEntry) * size_t(entries);
+    void* memory = bytes >= kChunkFrom ? MemoryManager_AllocChunk(bytes)
+                                       : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false);
+    m_blocks[b] = static_cast<KeyMapEntry*>(memory);
+    m_base[b + 3] = reinterpret_cast<uintptr_t>(memory) - uintptr_t(m_limit) * sizeof(KeyMapEntry);
+    ++m_blockCount;
+    m_limit += entries;
+}
+
+inline void CKeyMapHeld::Clear()
+{
+    for (uint32_t b = 0; b < m_blockCount; ++b) {
+        const size_t bytes = sizeof(KeyMapEntry) * size_t(kFirst << b);
+        if (bytes >= kChunkFrom)
+            MemoryManager_FreeChunk(m_blocks[b], bytes);
+        else
+            MemoryManager_Free(m_blocks[b]);
+        m_blocks[b] = nullptr;
+        m_base[b + 3] = 0;
+    }
+    m_blockCount = 0;
+    m_count = 0;
+    m_limit = kFirst;
 }

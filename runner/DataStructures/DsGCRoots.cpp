@@ -38,10 +38,10 @@ void DataStructures_MarkGCRoots(uint32_t* bitmap, int32_t bitCount)
 {
     DsScopedLock lock;
     ForEachLive(Ds_MapTable(), [&](const CDS_KeyMap& map) {
-        for (KeyMapNode* node = map.FirstNode(); node; node = map.NextNode(node)) {
-            Mark(&node->entry.key, bitmap, bitCount);
-            Mark(&node->entry.value, bitmap, bitCount);
-        }
+        map.ForEachEntry([&](const KeyMapEntry* entry) {
+            Mark(&entry->key, bitmap, bitCount);
+            Mark(&entry->value, bitmap, bitCount);
+        });
     });
     ForEachLive(Ds_ListTable(), [&](const CDS_List& list) { MarkRange(list.m_storage, 0, list.m_count, bitmap, bitCount); });
     // Popped stack slots and dequeued queue slots are no longer held.

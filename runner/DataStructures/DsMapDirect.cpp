@@ -86,7 +86,8 @@ bool DsMapDirect_Add(RValue* result, const RValue* args)
     DsScopedLock lock;
     CDS_KeyMap* m = MapOf(&args[0]);
     if (!m) return false;
-    SetNumber(result, m->Add(&args[1], &args[2]) ? 1.0 : 0.0);
+    const bool added = args[1].kind == VALUE_REAL ? m->AddReal(&args[1], &args[2]) : m->Add(&args[1], &args[2]);
+    SetNumber(result, added ? 1.0 : 0.0);
     return true;
 }
 

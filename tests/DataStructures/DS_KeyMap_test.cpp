@@ -2,10 +2,12 @@
 #include "DataStructures/DsTestUtil.h"
 #include "Code/Value_Compare.h"
 #include "DataStructures/DsPrecision.h"
+#include "Platform/MemoryManager.h"
 #include "Support/Crc32.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -837,6 +839,234 @@ TEST(DsKeyMap, WholeNumberKeysAreFoundAlikeWhereverTheIndexKeepsThem)
         EXPECT_TRUE(map.m_numbers.Empty());
         for (const Value& k : keys) ASSERT_EQ(map.Find(&k.v), nullptr);
     }
+}
+
+}  // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// One map's state as scripts can see it: each entry in iteration order
+// (key and value, kind and bits) and the text ds_map_write gives.
+std::vector<std::string> Seen(const CDS_KeyMap& map)
+{
+    std::vector<std::string> out;
+    const auto put = [&out](const RValue* v) {
+        char text[64];
+        if (RValue_Kind(v) == VALUE_STRING)
+            std::snprintf(text, sizeof text, "%u:", unsigned(v->kind));
+        else if (RValue_Kind(v) == VALUE_INT32)
+            std::snprintf(text, sizeof text, "%u:%d", unsigned(v->kind), v->v32);
+        else
+            std::snprintf(text, sizeof text, "%u:%016llx", unsigned(v->kind), (unsigned long long)v->v64);
+        std::string s = text;
+        if (RValue_Kind(v) == VALUE_STRING) s += RValue_GetText(v);
+        out.push_back(s);
+    };
+    for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n)) {
+        put(&n->entry.key);
+        put(&n->entry.value);
+    }
+    char* written = nullptr;
+    map.WriteText(&written);
+    out.push_back(written ? written : "");
+    MemoryManager_Free(written);
+    return out;
+}
+
+// The map holds a whole-number key's entry without a node until something
+// needs the bucket order. Two maps given the same steps, one walked after
+// every step (each entry linked at once, as when every entry was a node)
+// and one walked only where the steps walk, answer every step alike and
+// show the same order and text at each look: adds of whole numbers of every
+// number kind in and out of order, beside fractions, -0, huge keys and
+// strings; finds by an equal key of another kind; replaces and sets by
+// another kind; deletes and adds again; string values; walks, copies and
+// clears in between.
+TEST(DsKeyMap, HeldEntriesAnswerAsLinkedEntriesDoThroughEverySortOfStep)
+{
+    const auto raw = [](uint32_t kind, int64_t v) {
+        RValue r{};
+        if (kind == VALUE_INT32) r.v32 = int32_t(v);
+        else if (kind == VALUE_BOOL) r.val = double(v != 0);
+        else if (kind == VALUE_INT64) r.v64 = v;
+        else r.val = double(v);
+        r.kind = kind;
+        return Value::Raw(r);
+    };
+    struct Case {
+        const char* what;
+        uint32_t seed;
+        int keyRange;  // whole keys drawn from 0 up to this
+        bool rising;   // whole keys mostly come in rising order
+        int others;    // one step in this many adds a key the part does not take
+        int walks;     // one step in this many walks
+        int deletes;   // one delete step in this many deletes (a delete links the held entries)
+    };
+    const Case cases[] = {
+        {"rising whole reals, a few others", 7, 3000, true, 50, 400, 20},
+        {"whole keys in any order", 11, 2500, false, 1000000, 300, 5},
+        {"dense whole keys and many others", 13, 600, false, 4, 150, 1},
+        {"sparse whole keys past the first pages", 17, 200000, false, 20, 500, 2},
+        {"rising, walked often", 19, 2000, true, 30, 40, 10},
+    };
+    const uint32_t kinds[] = {VALUE_REAL, VALUE_REAL, VALUE_REAL, VALUE_INT32, VALUE_INT64, VALUE_BOOL};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDS_KeyMap held(64), linked(64);
+        uint32_t r = c.seed;
+        const auto next = [&r] { return (r = r * 1103515245u + 12345u) >> 8; };
+        int rising = 0;
+        const auto wholeKey = [&]() {
+            const int64_t k = c.rising && next() % 8 ? rising++ % c.keyRange : int64_t(next() % uint32_t(c.keyRange));
+            return raw(kinds[next() % 6], k);
+        };
+        const auto otherKey = [&]() {
+            switch (next() % 7) {
+            case 0: return Value(-0.0);
+            case 1: return Value(double(next() % 500) + 0.5);
+            case 2: return Value(4294967296.0 + double(next() % 4));
+            case 3: return Value(1e300);
+            case 4: return raw(VALUE_INT32, -int64_t(next() % 50) - 1);
+            case 5: return raw(VALUE_INT64, (int64_t(1) << 53) + 1);
+            default: return Value(("s" + std::to_string(next() % 300)).c_str());
+            }
+        };
+        const auto valueOf = [&](int step) {
+            return step % 5 == 0 ? Value(("v" + std::to_string(step)).c_str()) : Value(double(step));
+        };
+        const auto same = [](const KeyMapEntry* a, const KeyMapEntry* b) {
+            if (!a || !b) return a == b;
+            const bool sameKey = RValue_Kind(&a->key) == VALUE_INT32 ? a->key.v32 == b->key.v32 : a->key.v64 == b->key.v64;
+            return a->key.kind == b->key.kind && sameKey && a->value.kind == b->value.kind &&
+                   Value_Compare(&a->value, &b->value, 0) == 0;
+        };
+        for (int step = 0; step < 6000; ++step) {
+            SCOPED_TRACE(step);
+            const Value key = next() % uint32_t(c.others) == 0 ? otherKey() : wholeKey();
+            const Value value = valueOf(step);
+            const uint32_t op = next() % 20;
+            if (op < 9) {
+                ASSERT_EQ(held.Add(&key.v, &value.v), linked.Add(&key.v, &value.v));
+            } else if (op < 11) {
+                ASSERT_EQ(held.Replace(&key.v, &value.v), linked.Replace(&key.v, &value.v));
+            } else if (op < 12) {
+                Value a, b;
+                held.Set(&key.v, &value.v, &a.v);
+                linked.Set(&key.v, &value.v, &b.v);
+                ASSERT_EQ(a.Kind(), b.Kind());
+                ASSERT_EQ(Value_Compare(&a.v, &b.v, 0), 0);
+            } else if (op < 14 && next() % uint32_t(c.deletes) == 0) {
+                ASSERT_EQ(held.Delete(&key.v), linked.Delete(&key.v));
+            }
+            if (step % c.walks == c.walks - 1) {
+                // A script's walk from the first key, a few steps on.
+                const KeyMapEntry* a = held.FindFirst();
+                const KeyMapEntry* b = linked.FindFirst();
+                for (int i = 0; i < 4 && a && b; ++i) {
+                    ASSERT_TRUE(same(a, b));
+                    a = held.FindNext(&a->key);
+                    b = linked.FindNext(&b->key);
+                }
+                ASSERT_TRUE(same(a, b));
+                ASSERT_TRUE(same(held.FindLast(), linked.FindLast()));
+                ASSERT_TRUE(same(held.FindPrevious(&key.v), linked.FindPrevious(&key.v)));
+            }
+            linked.FirstNode();
+            ASSERT_EQ(held.Size(), linked.Size());
+            // Finds by the key and by an equal key of each other kind.
+            ASSERT_TRUE(same(held.Find(&key.v), linked.Find(&key.v)));
+            if (key.Kind() == VALUE_REAL) {
+                ASSERT_TRUE(same(held.FindReal(&key.v), linked.FindReal(&key.v)));
+                const double d = key.Real();
+                if (d >= 0 && d < 4e9 && d == double(int64_t(d)))
+                    for (uint32_t kind : {VALUE_INT32, VALUE_INT64, VALUE_BOOL}) {
+                        const Value other = raw(kind, int64_t(d));
+                        ASSERT_TRUE(same(held.Find(&other.v), linked.Find(&other.v))) << kind;
+                    }
+            } else if (RValue_Kind(&key.v) != VALUE_STRING) {
+                const Value asReal(key.Kind() == VALUE_INT32 ? double(key.v.v32)
+                                   : key.Kind() == VALUE_INT64 ? double(key.v.v64) : key.v.val);
+                ASSERT_TRUE(same(held.FindReal(&asReal.v), linked.FindReal(&asReal.v)));
+            }
+            // What the collector sees: every entry once, nothing linked by it.
+            if (step % 97 == 0) {
+                int visited = 0;
+                held.ForEachEntry([&](const KeyMapEntry*) { ++visited; });
+                ASSERT_EQ(visited, held.Size());
+            }
+            if (step % 1500 == 1499) {
+                ASSERT_EQ(Seen(held), Seen(linked));
+                // A copy of a map with held entries, and a copy into one.
+                CDS_KeyMap copy(64), copied(64);
+                const Value one(1), two(2);
+                copied.Add(&one.v, &two.v);
+                copy.Copy(&held);
+                ASSERT_EQ(Seen(copy), Seen(linked));
+                copied.Copy(&copy);
+                ASSERT_EQ(Seen(copied), Seen(linked));
+            }
+            if (step == 4000) {
+                held.Clear();
+                linked.Clear();
+            }
+        }
+        ASSERT_EQ(Seen(held), Seen(linked));
+        // Read back from its text, the map holds its whole keys again and
+        // writes the same.
+        char* text = nullptr;
+        linked.WriteText(&text);
+        CDS_KeyMap read(64);
+        ASSERT_TRUE(read.ReadText(text));
+        MemoryManager_Free(text);
+        EXPECT_EQ(Seen(read), Seen(linked));
+    }
+}
+
+// A string value held under a whole-number key keeps its record alive as a
+// linked one does, and each holder releases it once: through replaces,
+// linking, deletes and the clear.
+TEST(DsKeyMap, HeldEntriesKeepTheirStringsAndReleaseThemOnce)
+{
+    Value text("held by a whole-number key");
+    const int32_t alone = text.v.pStr->RefCount();
+    {
+        CDS_KeyMap map;
+        for (int k = 0; k < 40; ++k) {
+            const Value key(k);
+            ASSERT_TRUE(map.Add(&key.v, &text.v));
+        }
+        EXPECT_EQ(text.v.pStr->RefCount(), alone + 40);
+        const Value three(3), number(9.5);
+        EXPECT_TRUE(map.Replace(&three.v, &number.v));
+        EXPECT_EQ(text.v.pStr->RefCount(), alone + 39);
+        map.FirstNode(); // linked: the references move with the entries
+        EXPECT_EQ(text.v.pStr->RefCount(), alone + 39);
+        const Value forty(40);
+        ASSERT_TRUE(map.Add(&forty.v, &text.v)); // held again, beside linked ones
+        const Value five(5);
+        ASSERT_TRUE(map.Delete(&five.v));
+        EXPECT_EQ(text.v.pStr->RefCount(), alone + 39);
+        ASSERT_TRUE(map.Add(&five.v, &text.v));
+        EXPECT_EQ(RValue_GetText(&map.Find(&five.v)->value), std::string("held by a whole-number key"));
+        EXPECT_EQ(text.v.pStr->RefCount(), alone + 40);
+    }
+    EXPECT_EQ(text.v.pStr->RefCount(), alone);
+}
+
+// Lists marked in a map under whole-number keys are destroyed with the map,
+// held or linked, and an unmarked number that names a list is not.
+TEST_F(DsMap, NestedListsUnderHeldKeysGoWithTheMap)
+{
+    const double map = Num("ds_map_create");
+    const double lists[] = {Num("ds_list_create"), Num("ds_list_create"), Num("ds_list_create")};
+    EXPECT_EQ(Num("ds_map_add_list", {map, 2, lists[0]}), 1);
+    EXPECT_EQ(Num("ds_map_add", {map, 0, lists[2]}), 1);
+    EXPECT_EQ(Num("ds_map_add_list", {map, 7, lists[1]}), 1);
+    EXPECT_EQ(Num("ds_map_size", {map}), 3);
+    Call("ds_map_destroy", {map});
+    EXPECT_EQ(Num("ds_exists", {lists[0], 2}), 0);
+    EXPECT_EQ(Num("ds_exists", {lists[1], 2}), 0);
+    EXPECT_EQ(Num("ds_exists", {lists[2], 2}), 1);
 }
 
 }  // namespace DS_KeyMap_test

@@ -383,6 +383,79 @@ TEST(DsBuiltinsRun, MapsWithNumberKeys)
               "ERROR: Data structure with index does not exist.\nundefined\n");
 }
 
+// A map used as an array, as games fill one: whole-number keys out of order,
+// a string key among them, keys added after it, finds, a replace by a
+// string, a list marked under a whole key, walks from keys in the middle,
+// a delete and an add again, the written text, a copy, and the map
+// destroyed with its list. The expected print is the runner's from before
+// the map held such keys without nodes.
+TEST(DsBuiltinsRun, MapsUsedAsArrays)
+{
+    const std::string printed = RunCalls([](CPrintedCalls& k) {
+        k.Call("ds_map_create", {});
+        k.Call("ds_map_create", {});
+        k.Call("ds_list_create", {});
+        k.Call("ds_list_create", {});
+        for (double key : {5, 3, 9, 0, 1, 2, 4, 6, 7, 8, 16, 17, 40})
+            k.Call("ds_map_add", {0, key, key * 10});
+        k.Call("ds_map_add", {0, std::string("s"), 1});
+        k.Call("ds_map_add", {0, 10, 100});
+        k.Call("ds_map_add", {0, 11, 110});
+        k.Call("ds_map_add", {0, 5, 0});
+        k.Call("ds_map_find_value", {0, 9});
+        k.Call("ds_map_find_value", {0, 16});
+        k.Call("ds_map_find_value", {0, 16.5});
+        k.Call("ds_map_exists", {0, 12});
+        k.Call("ds_map_replace", {0, 3, std::string("three")});
+        k.Call("ds_map_set", {0, 4, 44});
+        k.Call("ds_map_add_list", {0, 12, 0});
+        k.Call("ds_map_size", {0});
+        k.Call("ds_map_find_first", {0});
+        k.Call("ds_map_find_next", {0, 5});
+        k.Call("ds_map_find_next", {0, 0});
+        k.Call("ds_map_find_previous", {0, 11});
+        k.Call("ds_map_find_last", {0});
+        k.Call("ds_map_delete", {0, 9});
+        k.Call("ds_map_add", {0, 9, 90});
+        k.Call("ds_map_find_next", {0, 9});
+        k.Call("ds_map_add", {0, 13, 130});
+        k.Call("ds_map_find_value", {0, 3});
+        k.Call("ds_map_write", {0});
+        k.Call("ds_map_copy", {1, 0});
+        k.Call("ds_map_add", {1, 14, 140});
+        k.Call("ds_map_find_last", {1});
+        k.Call("ds_map_write", {1});
+        k.Call("ds_map_destroy", {0});
+        k.Call("ds_exists", {0, 2});
+        k.Call("ds_exists", {1, 2});
+        k.Call("ds_map_size", {1});
+    });
+    EXPECT_EQ(printed,
+              "0\n1\n0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n0\n90\n160\nundefined\n0\n1\n0\n1\n"
+              "17\n2\n4\n10\n1\n16\n0\n1\n5\n1\nthree\n"
+              "Attempting to WriteValue for unsupported type 1073741824\n"
+              "920100001200000000000000000000000000004000000000000000000000344000000000000000000000444000000000"
+              "00000000000079400000000000000000000008400100000005000000746872656500000000000000000000F03F000000"
+              "000000000000002440000000000000000000002640000000000000000000805B40000000000000000000002240000000"
+              "000000000000805640000000000000000000002A40000000000000000000406040000000000000000000001440000000"
+              "000000000000004940000000000000000000001040000000000000000000004640000000000000000000001C40000000"
+              "000000000000805140000000000000000000001840000000000000000000004E40000000000000000000000000000000"
+              "000000000000000000000000000000000000002440000000000000000000005940000000000000000000002040000000"
+              "000000000000005440000000000000000000002840000000400000000000000000000031400000000000000000004065"
+              "4001000000010000007300000000000000000000F03F000000000000000000003040000000000000000000006440\n"
+              "0\n1\n16\nAttempting to WriteValue for unsupported type 1073741824\n"
+              "920100001300000000000000000000000000004000000000000000000000344000000000000000000000444000000000"
+              "00000000000079400000000000000000000008400100000005000000746872656500000000000000000000F03F000000"
+              "000000000000002440000000000000000000002640000000000000000000805B40000000000000000000002240000000"
+              "000000000000805640000000000000000000002A40000000000000000000406040000000000000000000001440000000"
+              "000000000000004940000000000000000000001040000000000000000000004640000000000000000000001C40000000"
+              "000000000000805140000000000000000000001840000000000000000000004E40000000000000000000000000000000"
+              "000000000000000000000000000000000000002440000000000000000000005940000000000000000000002040000000"
+              "000000000000005440000000000000000000002C40000000000000000000806140000000000000000000002840000000"
+              "4000000000000000000000314000000000000000000040654001000000010000007300000000000000000000F03F0000"
+              "00000000000000003040000000000000000000006440\n0\n0\n1\n19\n");
+}
+
 TEST(DsBuiltinsRun, Lists)
 {
     const std::string printed = RunCalls([](CPrintedCalls& k) {
