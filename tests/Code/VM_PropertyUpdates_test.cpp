@@ -222,7 +222,9 @@ TEST_F(VMPropertyUpdates, AnUpdateEndingAScriptReturnsAsTheLoopWould)
         EXPECT_EQ(result[1], result[0]) << c.what;
         EXPECT_EQ(x[1], x[0]) << c.what;
         EXPECT_EQ(error[1], error[0]) << c.what;
-        if (c.caller != 2) EXPECT_EQ(c.want, result[0]) << c.what;
+        if (c.caller != 2) {
+            EXPECT_EQ(c.want, result[0]) << c.what;
+        }
         EXPECT_EQ(c.wantX, x[0]) << c.what;
     }
 }
