@@ -2,10 +2,12 @@
 
 #include "Code/Code_State.h"
 #include "Code/VM.h"
+#include "Code/VM_CallShapes.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Stack.h"
+#include "Code/ZuObjectBase.h"
 #include "Debug/Profiler.h"
 #include "Platform/SharedString.h"
 
@@ -87,6 +89,115 @@ template <int32_t N>
     return VM_RunNextInstruction(frame, VM_PushResultByFields(frame, sp + 16 * N, *result));
 }
 
+// The first push alone, as the loop would have run it: the pushes and the
+// call after it then run one by one.
+[[gnu::noinline]] uint8_t* FirstPushAlone(const VMBuiltinLocalsSite* at, uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    return at->firstHandler(word, sp, at->firstOperand, frame);
+}
+
+// The K sources read into the entries below sp, the first push's deepest
+// (sp - 16), as the pushes would lay them out, without their tags: the
+// words below sp are free (the loop keeps VM_INSTRUCTION_ROOM bytes there)
+// and nothing reads tags there. A real or a string is copied as it lies: the
+// form reads its arguments without changing or keeping them, so a string
+// takes no reference here and none is dropped after. False, with nothing
+// else written, for anything the pushes would take another way (no such
+// local or argument, an unset local with its message, another kind).
+template <int32_t K>
+[[gnu::always_inline]] inline bool ReadSources(const VMBuiltinLocalsSite* at, uint8_t* sp, const VMFrame* frame)
+{
+    const ZuObjectBase* const locals = frame->locals;
+    for (int32_t j = 0; j < K; ++j) {
+        const VMBuiltinLocalsSite::Source& s = at->sources[j];
+        const RValue* v;
+        if (s.from == VMBuiltinLocalsSite::kLocal) {
+            if (!locals || !locals->m_slots || s.slot >= uint32_t(locals->m_slotCount)) [[unlikely]]
+                return false;
+            v = &locals->m_slots[s.slot];
+        } else if (s.from == VMBuiltinLocalsSite::kArgument) {
+            // (A frame with arguments has them in its stack: the count is
+            // the check, as for the argument's push.)
+            if (s.slot >= uint32_t(frame->argumentCount)) [[unlikely]]
+                return false;
+            v = &frame->arguments[s.slot];
+        } else {
+            v = &s.constant;
+        }
+        if (v->kind != VALUE_REAL && v->kind != VALUE_STRING) [[unlikely]]
+            return false;
+        __builtin_memcpy(sp - 16 * (j + 1), v, 16);
+    }
+    return true;
+}
+
+// Runs at the first of the K pushes before a call of N arguments (the top
+// K its sources, the others already on the stack); kDrops: the popz after
+// the call drops its value.
+template <int32_t N, int32_t K, bool kDrops>
+uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    const auto* at = reinterpret_cast<const VMBuiltinLocalsSite*>(operand);
+    const VMBuiltinSite* const site = at->site;
+    const BuiltinDirect direct = site->direct;
+    // As the site's call checks it, and the room for the sources and the
+    // result (the loop keeps more than that below sp).
+    if (site->version != g_Code.builtinTableVersion || !direct || g_Profiler.profilingFrame ||
+        (reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || sp - frame->block < 16 * (K + 1))
+        [[unlikely]]
+        return FirstPushAlone(at, word, sp, frame);
+    if constexpr (K < N) {
+        if (VM_Ceiling(frame) - sp < 16 * (N - K) || !AreValues<N - K>(frame, sp)) [[unlikely]]
+            return FirstPushAlone(at, word, sp, frame);
+    }
+    if (!ReadSources<K>(at, sp, frame)) [[unlikely]]
+        return FirstPushAlone(at, word, sp, frame);
+    uint8_t* const args = sp - 16 * K;
+    RValue* result = reinterpret_cast<RValue*>(args - 16);
+    RValue_SetReal(result, 0.0);
+    if (!direct(result, reinterpret_cast<const RValue*>(args))) [[unlikely]]
+        return FirstPushAlone(at, word, sp, frame);
+    uint8_t* top = sp;
+    if constexpr (K < N) {
+        // The entries the stack held are dropped as the site's call drops
+        // them.
+        const RValue* held = reinterpret_cast<const RValue*>(sp);
+        bool any = false;
+        for (int32_t i = 0; i < N - K; ++i) any |= RValue_HoldsReference(&held[i]);
+        if (any) [[unlikely]] {
+            bool others = false;
+            for (int32_t i = 0; i < N - K; ++i) {
+                if (RValue_Kind(&held[i]) == VALUE_STRING) SharedString_Release(held[i].pStr);
+                else others |= RValue_HoldsReference(&held[i]);
+            }
+            if (others) ReleaseArguments<N - K>(sp);
+        }
+        VM_ClearTags(frame, sp, 16 * (N - K));
+        top = sp + 16 * (N - K);
+    }
+    const VMDecoded* const call = &frame->decoded[at->callCursor];
+    if constexpr (kDrops) {
+        // A real dropped at once, as the popz's step drops it.
+        if (result->kind == VALUE_REAL) [[likely]] {
+            VM_StepTo(frame, call[1]);
+            return VM_RunNextInstruction(frame, top);
+        }
+    }
+    VM_StepTo(frame, *call);
+    return VM_RunNextInstruction(frame, VM_PushResultByFields(frame, top, *result));
+}
+
+// By count, sources and drop: kLocalsCalls[N][K][kDrops].
+constexpr VMHandler kLocalsCalls[4][4][2] = {
+    {},
+    {{}, {&CallFromSources<1, 1, false>, &CallFromSources<1, 1, true>}},
+    {{}, {&CallFromSources<2, 1, false>, &CallFromSources<2, 1, true>},
+     {&CallFromSources<2, 2, false>, &CallFromSources<2, 2, true>}},
+    {{}, {&CallFromSources<3, 1, false>, &CallFromSources<3, 1, true>},
+     {&CallFromSources<3, 2, false>, &CallFromSources<3, 2, true>},
+     {&CallFromSources<3, 3, false>, &CallFromSources<3, 3, true>}},
+};
+
 } // namespace
 
 uint8_t* VM_CallBuiltinSite1(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
@@ -104,9 +215,19 @@ uint8_t* VM_CallBuiltinSite3(uint32_t word, uint8_t* sp, const uint8_t* operand,
     return CallAtSite<3>(word, sp, operand, frame);
 }
 
+bool VM_IsBuiltinLocalsCall(VMHandler handler)
+{
+    for (const auto& byCount : kLocalsCalls)
+        for (const auto& bySources : byCount)
+            for (const VMHandler h : bySources)
+                if (h && h == handler) return true;
+    return false;
+}
+
 bool VM_IsBuiltinSiteCall(VMHandler handler)
 {
-    return handler == &VM_CallBuiltinSite1 || handler == &VM_CallBuiltinSite2 || handler == &VM_CallBuiltinSite3;
+    return handler == &VM_CallBuiltinSite1 || handler == &VM_CallBuiltinSite2 || handler == &VM_CallBuiltinSite3 ||
+           VM_IsBuiltinLocalsCall(handler);
 }
 
 void VM_ChooseBuiltinSites(VMBuffer* buffer)
@@ -133,5 +254,110 @@ void VM_ChooseBuiltinSites(VMBuffer* buffer)
         site.direct = FormOfRow(int32_t(site.operand), argc);
         d.operand = reinterpret_cast<const uint8_t*>(&site);
         d.handler = kHandlers[argc];
+    }
+}
+
+namespace {
+
+// Whether instruction n runs straight into n + 1 (no jump between them).
+bool RunsInto(const VMBuffer* buffer, int32_t n)
+{
+    const VMDecoded* d = &buffer->decoded[n];
+    return n >= 0 && n + 1 < buffer->instructionCount && d[0].nextCursor == n + 1 && d[0].nextPc == d[1].pc;
+}
+
+// The push that ends at instruction `end` (exclusive) as a source: a fast
+// push of a local or an argument, or a number constant pushed and made a
+// value (the two steps VM_ChooseConstantPushes joins). Gives its first
+// instruction, or -1.
+int32_t SourceEndingAt(const VMBuffer* buffer, int32_t end, VMBuiltinLocalsSite::Source* source)
+{
+    const int32_t n = end - 1;
+    if (n < 0 || !RunsInto(buffer, n)) return -1;
+    const VMDecoded& d = buffer->decoded[n];
+    if ((d.handler == &VM_LocalPushFast || d.handler == &VM_ArgumentPushFast) && d.operand) {
+        const uint32_t id = VM_Load<uint32_t>(d.operand) & 0x0FFFFFFFu;
+        if (d.handler == &VM_LocalPushFast) {
+            source->from = VMBuiltinLocalsSite::kLocal;
+            source->slot = id - 100000u;
+        } else {
+            source->from = VMBuiltinLocalsSite::kArgument;
+            source->slot = id;
+        }
+        return n;
+    }
+    if (n < 1 || !RunsInto(buffer, n - 1)) return -1;
+    const VMDecoded& push = buffer->decoded[n - 1];
+    const uint32_t type = VM_Type1(push.word);
+    double constant;
+    if (push.handler == &PushImmediate && d.handler == &VM_ConvIntToValue) {
+        constant = VM_Immediate(push.word);
+    } else if (push.handler == &Push && type == VMT_INT && d.handler == &VM_ConvIntToValue && push.operand) {
+        constant = VM_Load<int32_t>(push.operand);
+    } else if (push.handler == &Push && type == VMT_DOUBLE && d.handler == &VM_ConvRealToValue && push.operand) {
+        constant = VM_Load<double>(push.operand);
+    } else {
+        return -1;
+    }
+    source->from = VMBuiltinLocalsSite::kConstant;
+    source->slot = 0;
+    RValue_SetReal(&source->constant, constant);
+    return n - 1;
+}
+
+// The shape of the call at c: its sources in the pushes' order and the
+// first push; 0 sources when none is pushed straight before it.
+int32_t SourcesOfCall(const VMBuffer* buffer, int32_t c, VMBuiltinLocalsSite::Source* sources, int32_t* first)
+{
+    const VMDecoded& call = buffer->decoded[c];
+    if (!VM_IsBuiltinSiteCall(call.handler) || VM_IsBuiltinLocalsCall(call.handler)) return 0;
+    const int32_t argc = int32_t(call.word & 0xFFFF);
+    VMBuiltinLocalsSite::Source found[3];
+    int32_t k = 0;
+    int32_t end = c;
+    while (k < argc && k < 3) {
+        const int32_t start = SourceEndingAt(buffer, end, &found[k]);
+        if (start < 0) break;
+        end = start;
+        ++k;
+    }
+    // (found[] runs from the call's first argument back to the first push.)
+    for (int32_t j = 0; j < k; ++j) sources[j] = found[k - 1 - j];
+    *first = end;
+    return k;
+}
+
+} // namespace
+
+void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
+{
+    const int32_t count = buffer->instructionCount;
+    int32_t calls = 0;
+    for (int32_t c = 0; c < count; ++c) {
+        VMBuiltinLocalsSite::Source sources[3];
+        int32_t first = 0;
+        calls += SourcesOfCall(buffer, c, sources, &first) > 0;
+    }
+    if (calls == 0) return;
+    buffer->builtinLocalsSites = new VMBuiltinLocalsSite[size_t(calls)];
+    VMBuiltinLocalsSite* next = buffer->builtinLocalsSites;
+    for (int32_t c = 0; c < count; ++c) {
+        VMBuiltinLocalsSite::Source sources[3];
+        int32_t first = 0;
+        const int32_t k = SourcesOfCall(buffer, c, sources, &first);
+        if (k == 0) continue;
+        VMDecoded& call = buffer->decoded[c];
+        VMDecoded& push = buffer->decoded[first];
+        const int32_t argc = int32_t(call.word & 0xFFFF);
+        const bool drops = RunsInto(buffer, c) && buffer->decoded[c + 1].handler == &VM_DropCallResult;
+        VMBuiltinLocalsSite& site = *next++;
+        site.operand = push.operand ? VM_Load<uint32_t>(push.operand) : 0;
+        site.callCursor = c;
+        site.firstHandler = push.handler;
+        site.firstOperand = push.operand;
+        site.site = const_cast<VMBuiltinSite*>(reinterpret_cast<const VMBuiltinSite*>(call.operand));
+        for (int32_t j = 0; j < k; ++j) site.sources[j] = sources[j];
+        push.operand = reinterpret_cast<const uint8_t*>(&site);
+        push.handler = kLocalsCalls[argc][k][drops ? 1 : 0];
     }
 }
