@@ -7,6 +7,7 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Stack.h"
+#include "Code/VM_Strings.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/Profiler.h"
 #include "Platform/SharedString.h"
@@ -104,37 +105,66 @@ template <int32_t N>
 // takes no reference here and none is dropped after. False, with nothing
 // else written, for anything the pushes would take another way (no such
 // local or argument, an unset local with its message, another kind).
-template <int32_t K>
+template <int32_t K, bool kStrings>
 [[gnu::always_inline]] inline bool ReadSources(const VMBuiltinLocalsSite* at, uint8_t* sp, const VMFrame* frame)
 {
+    // (Read once: the copies below sp could alias them for the compiler.)
     const ZuObjectBase* const locals = frame->locals;
+    const RValue* const slots = locals ? locals->m_slots : nullptr;
+    const uint32_t slotCount = slots ? uint32_t(locals->m_slotCount) : 0;
     for (int32_t j = 0; j < K; ++j) {
         const VMBuiltinLocalsSite::Source& s = at->sources[j];
         const RValue* v;
         if (s.from == VMBuiltinLocalsSite::kLocal) {
-            if (!locals || !locals->m_slots || s.slot >= uint32_t(locals->m_slotCount)) [[unlikely]]
+            if (s.slot >= slotCount) [[unlikely]]
                 return false;
-            v = &locals->m_slots[s.slot];
+            v = &slots[s.slot];
         } else if (s.from == VMBuiltinLocalsSite::kArgument) {
             // (A frame with arguments has them in its stack: the count is
             // the check, as for the argument's push.)
             if (s.slot >= uint32_t(frame->argumentCount)) [[unlikely]]
                 return false;
             v = &frame->arguments[s.slot];
-        } else {
+        } else if (s.from == VMBuiltinLocalsSite::kConstant) {
             v = &s.constant;
+        } else if constexpr (kStrings) {
+            continue;  // a game string, taken below
+        } else {
+            return false;
         }
         if (v->kind != VALUE_REAL && v->kind != VALUE_STRING) [[unlikely]]
             return false;
         __builtin_memcpy(sp - 16 * (j + 1), v, 16);
     }
+    // A game string's record with the reference its push would take, which
+    // the call drops (DropTakenStrings); nothing declines after this.
+    if constexpr (kStrings) {
+        for (int32_t j = 0; j < K; ++j) {
+            if (at->sources[j].from != VMBuiltinLocalsSite::kString) continue;
+            RValue v;
+            RValue_SetUndefined(&v);
+            v.kind = VALUE_STRING;
+            v.pStr = VM_GameStringRecord(int32_t(at->sources[j].slot));
+            __builtin_memcpy(sp - 16 * (j + 1), &v, 16);
+        }
+    }
     return true;
+}
+
+// Drops the references ReadSources took for the game strings.
+template <int32_t K>
+[[gnu::noinline]] void DropTakenStrings(const VMBuiltinLocalsSite* at, const uint8_t* sp)
+{
+    for (int32_t j = 0; j < K; ++j) {
+        if (at->sources[j].from != VMBuiltinLocalsSite::kString) continue;
+        SharedString_Release(VM_LoadValue(sp - 16 * (j + 1)).pStr);
+    }
 }
 
 // Runs at the first of the K pushes before a call of N arguments (the top
 // K its sources, the others already on the stack); kDrops: the popz after
 // the call drops its value.
-template <int32_t N, int32_t K, bool kDrops>
+template <int32_t N, int32_t K, bool kDrops, bool kStrings>
 uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const auto* at = reinterpret_cast<const VMBuiltinLocalsSite*>(operand);
@@ -150,12 +180,14 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
         if (VM_Ceiling(frame) - sp < 16 * (N - K) || !AreValues<N - K>(frame, sp)) [[unlikely]]
             return FirstPushAlone(at, word, sp, frame);
     }
-    if (!ReadSources<K>(at, sp, frame)) [[unlikely]]
+    if (!ReadSources<K, kStrings>(at, sp, frame)) [[unlikely]]
         return FirstPushAlone(at, word, sp, frame);
     uint8_t* const args = sp - 16 * K;
     RValue* result = reinterpret_cast<RValue*>(args - 16);
     RValue_SetReal(result, 0.0);
-    if (!direct(result, reinterpret_cast<const RValue*>(args))) [[unlikely]]
+    const bool answered = direct(result, reinterpret_cast<const RValue*>(args));
+    if constexpr (kStrings) DropTakenStrings<K>(at, sp);
+    if (!answered) [[unlikely]]
         return FirstPushAlone(at, word, sp, frame);
     uint8_t* top = sp;
     if constexpr (K < N) {
@@ -187,15 +219,17 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
     return VM_RunNextInstruction(frame, VM_PushResultByFields(frame, top, *result));
 }
 
-// By count, sources and drop: kLocalsCalls[N][K][kDrops].
-constexpr VMHandler kLocalsCalls[4][4][2] = {
+// By count, sources, drop and game strings among the sources:
+// kLocalsCalls[N][K][kDrops][kStrings].
+template <int32_t N, int32_t K>
+constexpr VMHandler kBySources[2][2] = {{&CallFromSources<N, K, false, false>, &CallFromSources<N, K, false, true>},
+                                        {&CallFromSources<N, K, true, false>, &CallFromSources<N, K, true, true>}};
+using VMHandlerChoices = VMHandler[2][2];
+constexpr const VMHandlerChoices* kLocalsCalls[4][4] = {
     {},
-    {{}, {&CallFromSources<1, 1, false>, &CallFromSources<1, 1, true>}},
-    {{}, {&CallFromSources<2, 1, false>, &CallFromSources<2, 1, true>},
-     {&CallFromSources<2, 2, false>, &CallFromSources<2, 2, true>}},
-    {{}, {&CallFromSources<3, 1, false>, &CallFromSources<3, 1, true>},
-     {&CallFromSources<3, 2, false>, &CallFromSources<3, 2, true>},
-     {&CallFromSources<3, 3, false>, &CallFromSources<3, 3, true>}},
+    {nullptr, &kBySources<1, 1>},
+    {nullptr, &kBySources<2, 1>, &kBySources<2, 2>},
+    {nullptr, &kBySources<3, 1>, &kBySources<3, 2>, &kBySources<3, 3>},
 };
 
 } // namespace
@@ -218,9 +252,10 @@ uint8_t* VM_CallBuiltinSite3(uint32_t word, uint8_t* sp, const uint8_t* operand,
 bool VM_IsBuiltinLocalsCall(VMHandler handler)
 {
     for (const auto& byCount : kLocalsCalls)
-        for (const auto& bySources : byCount)
-            for (const VMHandler h : bySources)
-                if (h && h == handler) return true;
+        for (const VMHandlerChoices* choices : byCount)
+            for (int32_t drops = 0; choices && drops < 2; ++drops)
+                for (const VMHandler h : (*choices)[drops])
+                    if (h == handler) return true;
     return false;
 }
 
@@ -289,6 +324,14 @@ int32_t SourceEndingAt(const VMBuffer* buffer, int32_t end, VMBuiltinLocalsSite:
     if (n < 1 || !RunsInto(buffer, n - 1)) return -1;
     const VMDecoded& push = buffer->decoded[n - 1];
     const uint32_t type = VM_Type1(push.word);
+    // A game string pushed and made a value (as VM_ChooseConstantPushes
+    // joins them).
+    if (push.handler == &Push && type == VMT_STRING && push.operand && d.handler == &DoConv &&
+        VM_Type1(d.word) == VMT_STRING && VM_Type2(d.word) == VMT_VAR && !(d.word & 0x300u)) {
+        source->from = VMBuiltinLocalsSite::kString;
+        source->slot = VM_Load<uint32_t>(push.operand);
+        return n - 1;
+    }
     double constant;
     if (push.handler == &PushImmediate && d.handler == &VM_ConvIntToValue) {
         constant = VM_Immediate(push.word);
@@ -356,8 +399,11 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
         site.firstHandler = push.handler;
         site.firstOperand = push.operand;
         site.site = const_cast<VMBuiltinSite*>(reinterpret_cast<const VMBuiltinSite*>(call.operand));
-        for (int32_t j = 0; j < k; ++j) site.sources[j] = sources[j];
+        for (int32_t j = 0; j < k; ++j) {
+            site.sources[j] = sources[j];
+            site.strings |= sources[j].from == VMBuiltinLocalsSite::kString;
+        }
         push.operand = reinterpret_cast<const uint8_t*>(&site);
-        push.handler = kLocalsCalls[argc][k][drops ? 1 : 0];
+        push.handler = (*kLocalsCalls[argc][k])[drops ? 1 : 0][site.strings ? 1 : 0];
     }
 }

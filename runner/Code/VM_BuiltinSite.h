@@ -33,8 +33,8 @@ uint8_t* VM_CallBuiltinSite3(uint32_t word, uint8_t* sp, const uint8_t* operand,
 bool VM_IsBuiltinSiteCall(VMHandler handler);
 
 // Such a call straight after the pushes of its first one to three
-// arguments, each a local, an argument of the current call or a number
-// constant (pushed and made a value): the step chosen for the first push
+// arguments, each a local, an argument of the current call, a number
+// constant or a game string (pushed and made a value): the step chosen for the first push
 // reads them where they lie into the form's argument array, below the
 // stack pointer without their tags, and calls the form. Its decoded operand
 // points to one of these. Whenever the call could go another way (the
@@ -44,10 +44,10 @@ bool VM_IsBuiltinSiteCall(VMHandler handler);
 // and the pushes and the call after it run as before. A branch to any
 // instruction after the first runs that instruction alone.
 struct VMBuiltinLocalsSite {
-    enum : uint32_t { kLocal, kArgument, kConstant };
+    enum : uint32_t { kLocal, kArgument, kConstant, kString };
     struct Source {
         uint32_t from = kLocal;
-        uint32_t slot = 0;  // the local's slot or the argument's index
+        uint32_t slot = 0;  // the local's slot, the argument's or the game string's index
         RValue constant{};  // kConstant: the real pushed
     };
     uint32_t operand = 0;  // the first push's operand word, as in the code
@@ -55,6 +55,7 @@ struct VMBuiltinLocalsSite {
     VMHandler firstHandler = nullptr;  // the first push's own step, and its operand
     const uint8_t* firstOperand = nullptr;
     VMBuiltinSite* site = nullptr;  // the call's
+    bool strings = false;  // a source is a game string (a step of its own)
     Source sources[3];  // in the pushes' order: the last is the call's first argument
 };
 bool VM_IsBuiltinLocalsCall(VMHandler handler);
