@@ -162,9 +162,38 @@ template <int32_t K>
 }
 
 // Runs at the first of the K pushes before a call of N arguments (the top
-// K its sources, the others already on the stack); kDrops: the popz after
-// the call drops its value.
-template <int32_t N, int32_t K, bool kDrops, bool kStrings>
+// K its sources, the others already on the stack); kThen: what the
+// instruction after the call does with its value.
+enum Then : int32_t { kPushes, kDrops, kStores };
+
+// The store of the call's value into a local (pop.v.v of a local without
+// an index), as the store's step makes it: a real over a real or an unset
+// slot, a string over a real, a string or an unset slot (the value's
+// reference moves into the slot, the old string is let go). False, nothing
+// changed, for anything the store takes another way.
+[[gnu::always_inline]] inline bool StoreIntoLocal(const VMDecoded& store, const RValue& value, VMFrame* frame)
+{
+    const uint32_t w = VM_Load<uint32_t>(store.operand);
+    ZuObjectBase* const locals = frame->locals;
+    const uint32_t slot = (w & 0x0FFFFFFFu) - 100000u;
+    if ((w & 0xA0000000u) != 0xA0000000u || !locals || !locals->m_slots || slot >= uint32_t(locals->m_slotCount))
+        return false;
+    RValue* target = &locals->m_slots[slot];
+    const uint32_t kind = target->kind;
+    if (value.kind == VALUE_REAL) {
+        if (kind != VALUE_REAL && kind != VALUE_UNSET) return false;
+        *target = value;
+        return true;
+    }
+    if (value.kind != VALUE_STRING || (kind != VALUE_REAL && kind != VALUE_STRING && kind != VALUE_UNSET))
+        return false;
+    SharedString* old = kind == VALUE_STRING ? target->pStr : nullptr;
+    *target = value;
+    if (old) old->DecRef();
+    return true;
+}
+
+template <int32_t N, int32_t K, Then kThen, bool kStrings>
 uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const auto* at = reinterpret_cast<const VMBuiltinLocalsSite*>(operand);
@@ -208,9 +237,14 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
         top = sp + 16 * (N - K);
     }
     const VMDecoded* const call = &frame->decoded[at->callCursor];
-    if constexpr (kDrops) {
+    if constexpr (kThen == kDrops) {
         // A real dropped at once, as the popz's step drops it.
         if (result->kind == VALUE_REAL) [[likely]] {
+            VM_StepTo(frame, call[1]);
+            return VM_RunNextInstruction(frame, top);
+        }
+    } else if constexpr (kThen == kStores) {
+        if (StoreIntoLocal(call[1], *result, frame)) [[likely]] {
             VM_StepTo(frame, call[1]);
             return VM_RunNextInstruction(frame, top);
         }
@@ -219,12 +253,13 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
     return VM_RunNextInstruction(frame, VM_PushResultByFields(frame, top, *result));
 }
 
-// By count, sources, drop and game strings among the sources:
-// kLocalsCalls[N][K][kDrops][kStrings].
+// By count, sources, what follows and game strings among the sources:
+// kLocalsCalls[N][K][kThen][kStrings].
 template <int32_t N, int32_t K>
-constexpr VMHandler kBySources[2][2] = {{&CallFromSources<N, K, false, false>, &CallFromSources<N, K, false, true>},
-                                        {&CallFromSources<N, K, true, false>, &CallFromSources<N, K, true, true>}};
-using VMHandlerChoices = VMHandler[2][2];
+constexpr VMHandler kBySources[3][2] = {{&CallFromSources<N, K, kPushes, false>, &CallFromSources<N, K, kPushes, true>},
+                                        {&CallFromSources<N, K, kDrops, false>, &CallFromSources<N, K, kDrops, true>},
+                                        {&CallFromSources<N, K, kStores, false>, &CallFromSources<N, K, kStores, true>}};
+using VMHandlerChoices = VMHandler[3][2];
 constexpr const VMHandlerChoices* kLocalsCalls[4][4] = {
     {},
     {nullptr, &kBySources<1, 1>},
@@ -253,8 +288,8 @@ bool VM_IsBuiltinLocalsCall(VMHandler handler)
 {
     for (const auto& byCount : kLocalsCalls)
         for (const VMHandlerChoices* choices : byCount)
-            for (int32_t drops = 0; choices && drops < 2; ++drops)
-                for (const VMHandler h : (*choices)[drops])
+            for (int32_t then = 0; choices && then < 3; ++then)
+                for (const VMHandler h : (*choices)[then])
                     if (h == handler) return true;
     return false;
 }
@@ -392,7 +427,10 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
         VMDecoded& call = buffer->decoded[c];
         VMDecoded& push = buffer->decoded[first];
         const int32_t argc = int32_t(call.word & 0xFFFF);
-        const bool drops = RunsInto(buffer, c) && buffer->decoded[c + 1].handler == &VM_DropCallResult;
+        const VMHandler after = RunsInto(buffer, c) ? buffer->decoded[c + 1].handler : nullptr;
+        const Then then = after == &VM_DropCallResult                              ? kDrops
+                          : after == &VM_LocalStoreFast && buffer->decoded[c + 1].operand ? kStores
+                                                                                  : kPushes;
         VMBuiltinLocalsSite& site = *next++;
         site.operand = push.operand ? VM_Load<uint32_t>(push.operand) : 0;
         site.callCursor = c;
@@ -404,6 +442,6 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
             site.strings |= sources[j].from == VMBuiltinLocalsSite::kString;
         }
         push.operand = reinterpret_cast<const uint8_t*>(&site);
-        push.handler = (*kLocalsCalls[argc][k])[drops ? 1 : 0][site.strings ? 1 : 0];
+        push.handler = (*kLocalsCalls[argc][k])[then][site.strings ? 1 : 0];
     }
 }

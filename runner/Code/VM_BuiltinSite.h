@@ -36,7 +36,10 @@ bool VM_IsBuiltinSiteCall(VMHandler handler);
 // arguments, each a local, an argument of the current call, a number
 // constant or a game string (pushed and made a value): the step chosen for the first push
 // reads them where they lie into the form's argument array, below the
-// stack pointer without their tags, and calls the form. Its decoded operand
+// stack pointer without their tags, and calls the form; the value is
+// pushed, or dropped when a popz follows the call, or stored when a pop into
+// a local follows it (the store's own cases; any other goes through the
+// store's step). Its decoded operand
 // points to one of these. Whenever the call could go another way (the
 // site's version moved on, no form, a profiled frame, a source that is not
 // a real or a string, an entry below it that is no value, a call the form

@@ -412,6 +412,79 @@ TEST_F(VMBuiltinSite, CallsFromLocalsAnswerAsThePushesAndTheGeneralCall)
     }
 }
 
+namespace {
+
+// A row answering its first argument (a copy, with the reference a string
+// takes), for the stores of a call's value.
+void FirstHandler(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    ++g_handlerRuns;
+    RValue_Copy(result, &args[0]);
+}
+bool FirstForm(RValue* result, const RValue* args)
+{
+    ++g_formAnswers;
+    RValue_Copy(result, &args[0]);
+    return true;
+}
+
+} // namespace
+
+// The call's value stored into the local the next instruction stores it in,
+// over each kind the local may hold, as the store's step stores it; the
+// local is read back, and no block is left.
+TEST_F(VMBuiltinSite, CallsFromLocalsStoreTheirValueAsTheStore)
+{
+    using Code = std::function<void(Asm&)>;
+    const Code real = [](Asm& s) { s.PushD(2.5).Conv(D, V); };
+    const Code text = [](Asm& s) { s.PushS(0).Conv(S, V).PushS(1).Conv(S, V).Op(OP_ADD, V, V); };
+    const Code wide = [](Asm& s) { s.PushL(7).Conv(L, V); };
+    const Code unset = nullptr;
+    struct Case {
+        const char* what;
+        Code value;  // stored in local 1, then passed
+        Code old;    // what local 2 held before the store (null: unset)
+    };
+    const Case cases[] = {
+        {"a real over a real", real, real},     {"a real over an unset local", real, unset},
+        {"a real over a string", real, text},   {"a string over a string", text, text},
+        {"a string over a real", text, real},   {"a string over an unset local", text, unset},
+        {"a string over an int64", text, wide}, {"an int64 passed", wide, real},
+    };
+    int row = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string name = "vm_test_store_" + std::to_string(row++);
+        Builtin_Register(name.c_str(), &FirstHandler, 1, 0);
+        Builtin_SetLastDirect(&FirstForm);
+        const int32_t id = Builtin_GetCount() - 1;
+        Asm s;
+        k.value(s);
+        s.PopVar(-7, 100001);
+        if (k.old) {
+            k.old(s);
+            s.PopVar(-7, 100002);
+        }
+        s.PushVar(-7, 100001).Call(id, 1).PopVar(-7, 100002);
+        s.PushVar(-7, 100002).Ret(V);
+
+        const Outcome withForm = Run(s);
+        EXPECT_TRUE(withForm.ran);
+        EXPECT_TRUE(withForm.locals);
+        EXPECT_EQ(withForm.formAnswers, 1);
+        EXPECT_TRUE(withForm.reports.empty());
+
+        Function_Replace(name.c_str(), &FirstHandler);
+        const Outcome general = Run(s);
+        EXPECT_FALSE(general.locals);
+        EXPECT_EQ(general.handlerRuns, 1);
+        EXPECT_EQ(general.result, withForm.result);
+        // (A string result is held by the test's own value.)
+        EXPECT_EQ(general.blocks, withForm.blocks);
+        EXPECT_LE(withForm.blocks, 1);
+    }
+}
+
 // The step at the first push follows the row as the site does: a profiled
 // frame and a replaced handler reach the handler through the pushes.
 TEST_F(VMBuiltinSite, CallsFromLocalsFollowTheRow)
