@@ -161,9 +161,8 @@ template <int32_t K>
     }
 }
 
-// Runs at the first of the K pushes before a call of N arguments (the top
-// K its sources, the others already on the stack); kThen: what the
-// instruction after the call does with its value.
+// What the instruction after the call does with its value: nothing of its
+// own (the value is pushed), a popz, a pop into a local.
 enum Then : int32_t { kPushes, kDrops, kStores };
 
 // The store of the call's value into a local (pop.v.v of a local without
@@ -193,6 +192,8 @@ enum Then : int32_t { kPushes, kDrops, kStores };
     return true;
 }
 
+// Runs at the first of the K pushes before a call of N arguments (the top
+// K its sources, the others already on the stack).
 template <int32_t N, int32_t K, Then kThen, bool kStrings>
 uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
