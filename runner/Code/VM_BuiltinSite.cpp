@@ -162,8 +162,10 @@ template <int32_t K>
 }
 
 // What the instruction after the call does with its value: nothing of its
-// own (the value is pushed), a popz, a pop into a local.
-enum Then : int32_t { kPushes, kDrops, kStores };
+// own (the value is pushed), a popz, a pop into a local; or an add.v.v with
+// a local pushed before the arguments and a pop into that local after it
+// (`s = s + f(...)`: the step then starts at that local's push).
+enum Then : int32_t { kPushes, kDrops, kStores, kAddsInto };
 
 // The store of the call's value into a local (pop.v.v of a local without
 // an index), as the store's step makes it: a real over a real or an unset
@@ -200,25 +202,36 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
     const auto* at = reinterpret_cast<const VMBuiltinLocalsSite*>(operand);
     const VMBuiltinSite* const site = at->site;
     const BuiltinDirect direct = site->direct;
+    // kAddsInto: the local's value lies below the sources as its push
+    // would push it, the sources and the result below that.
+    RValue* sum = nullptr;
+    if constexpr (kThen == kAddsInto) {
+        const ZuObjectBase* const locals = frame->locals;
+        if (!locals || !locals->m_slots || at->sum >= uint32_t(locals->m_slotCount) ||
+            locals->m_slots[at->sum].kind != VALUE_REAL) [[unlikely]]
+            return FirstPushAlone(at, word, sp, frame);
+        sum = &locals->m_slots[at->sum];
+        sp -= 16;
+    }
     // As the site's call checks it, and the room for the sources and the
     // result (the loop keeps more than that below sp).
     if (site->version != g_Code.builtinTableVersion || !direct || g_Profiler.profilingFrame ||
         (reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || sp - frame->block < 16 * (K + 1))
         [[unlikely]]
-        return FirstPushAlone(at, word, sp, frame);
+        return FirstPushAlone(at, word, kThen == kAddsInto ? sp + 16 : sp, frame);
     if constexpr (K < N) {
         if (VM_Ceiling(frame) - sp < 16 * (N - K) || !AreValues<N - K>(frame, sp)) [[unlikely]]
             return FirstPushAlone(at, word, sp, frame);
     }
     if (!ReadSources<K, kStrings>(at, sp, frame)) [[unlikely]]
-        return FirstPushAlone(at, word, sp, frame);
+        return FirstPushAlone(at, word, kThen == kAddsInto ? sp + 16 : sp, frame);
     uint8_t* const args = sp - 16 * K;
     RValue* result = reinterpret_cast<RValue*>(args - 16);
     RValue_SetReal(result, 0.0);
     const bool answered = direct(result, reinterpret_cast<const RValue*>(args));
     if constexpr (kStrings) DropTakenStrings<K>(at, sp);
     if (!answered) [[unlikely]]
-        return FirstPushAlone(at, word, sp, frame);
+        return FirstPushAlone(at, word, kThen == kAddsInto ? sp + 16 : sp, frame);
     uint8_t* top = sp;
     if constexpr (K < N) {
         // The entries the stack held are dropped as the site's call drops
@@ -249,18 +262,32 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
             VM_StepTo(frame, call[1]);
             return VM_RunNextInstruction(frame, top);
         }
+    } else if constexpr (kThen == kAddsInto) {
+        // Two reals added as add.v.v adds them (the local's value below,
+        // the call's on top), and stored over the local's real as the pop
+        // stores it.
+        if (result->kind == VALUE_REAL) [[likely]] {
+            RValue_SetReal(sum, sum->val + result->val);
+            VM_StepTo(frame, call[2]);
+            return VM_RunNextInstruction(frame, top + 16);
+        }
+        // Else the local's real is pushed as its push pushes it, and the
+        // add and the pop run after the call's value as they would.
+        VM_PushValue(frame, top + 16, *sum);
     }
     VM_StepTo(frame, *call);
     return VM_RunNextInstruction(frame, VM_PushResultByFields(frame, top, *result));
 }
 
 // By count, sources, what follows and game strings among the sources:
-// kLocalsCalls[N][K][kThen][kStrings].
+// kLocalsCalls[N][K][kThen][kStrings] (kAddsInto is chosen only with K == N).
 template <int32_t N, int32_t K>
-constexpr VMHandler kBySources[3][2] = {{&CallFromSources<N, K, kPushes, false>, &CallFromSources<N, K, kPushes, true>},
-                                        {&CallFromSources<N, K, kDrops, false>, &CallFromSources<N, K, kDrops, true>},
-                                        {&CallFromSources<N, K, kStores, false>, &CallFromSources<N, K, kStores, true>}};
-using VMHandlerChoices = VMHandler[3][2];
+constexpr VMHandler kBySources[4][2] = {
+    {&CallFromSources<N, K, kPushes, false>, &CallFromSources<N, K, kPushes, true>},
+    {&CallFromSources<N, K, kDrops, false>, &CallFromSources<N, K, kDrops, true>},
+    {&CallFromSources<N, K, kStores, false>, &CallFromSources<N, K, kStores, true>},
+    {&CallFromSources<N, K, kAddsInto, false>, &CallFromSources<N, K, kAddsInto, true>}};
+using VMHandlerChoices = VMHandler[4][2];
 constexpr const VMHandlerChoices* kLocalsCalls[4][4] = {
     {},
     {nullptr, &kBySources<1, 1>},
@@ -289,7 +316,7 @@ bool VM_IsBuiltinLocalsCall(VMHandler handler)
 {
     for (const auto& byCount : kLocalsCalls)
         for (const VMHandlerChoices* choices : byCount)
-            for (int32_t then = 0; choices && then < 3; ++then)
+            for (int32_t then = 0; choices && then < 4; ++then)
                 for (const VMHandler h : (*choices)[then])
                     if (h == handler) return true;
     return false;
@@ -333,8 +360,9 @@ namespace {
 // Whether instruction n runs straight into n + 1 (no jump between them).
 bool RunsInto(const VMBuffer* buffer, int32_t n)
 {
+    if (n < 0 || n + 1 >= buffer->instructionCount) return false;
     const VMDecoded* d = &buffer->decoded[n];
-    return n >= 0 && n + 1 < buffer->instructionCount && d[0].nextCursor == n + 1 && d[0].nextPc == d[1].pc;
+    return d[0].nextCursor == n + 1 && d[0].nextPc == d[1].pc;
 }
 
 // The push that ends at instruction `end` (exclusive) as a source: a fast
@@ -426,13 +454,27 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
         const int32_t k = SourcesOfCall(buffer, c, sources, &first);
         if (k == 0) continue;
         VMDecoded& call = buffer->decoded[c];
-        VMDecoded& push = buffer->decoded[first];
         const int32_t argc = int32_t(call.word & 0xFFFF);
         const VMHandler after = RunsInto(buffer, c) ? buffer->decoded[c + 1].handler : nullptr;
-        const Then then = after == &VM_DropCallResult                              ? kDrops
-                          : after == &VM_LocalStoreFast && buffer->decoded[c + 1].operand ? kStores
-                                                                                  : kPushes;
+        Then then = after == &VM_DropCallResult                                   ? kDrops
+                    : after == &VM_LocalStoreFast && buffer->decoded[c + 1].operand ? kStores
+                                                                                    : kPushes;
+        // s = s + f(...): a fast push of a local straight before the first
+        // source, the call's count of sources, add.v.v and the pop into the
+        // same local straight after the call.
+        uint32_t sum = 0;
+        if (k == argc && after == &VM_AddRealValues && RunsInto(buffer, c + 1) &&
+            buffer->decoded[c + 2].handler == &VM_LocalStoreFast && RunsInto(buffer, first - 1) &&
+            buffer->decoded[first - 1].handler == &VM_LocalPushFast && buffer->decoded[first - 1].operand &&
+            buffer->decoded[c + 2].operand &&
+            VM_Load<uint32_t>(buffer->decoded[first - 1].operand) == VM_Load<uint32_t>(buffer->decoded[c + 2].operand)) {
+            then = kAddsInto;
+            sum = (VM_Load<uint32_t>(buffer->decoded[c + 2].operand) & 0x0FFFFFFFu) - 100000u;
+            first -= 1;
+        }
+        VMDecoded& push = buffer->decoded[first];
         VMBuiltinLocalsSite& site = *next++;
+        site.sum = sum;
         site.operand = push.operand ? VM_Load<uint32_t>(push.operand) : 0;
         site.callCursor = c;
         site.firstHandler = push.handler;

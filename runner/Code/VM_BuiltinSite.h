@@ -39,7 +39,9 @@ bool VM_IsBuiltinSiteCall(VMHandler handler);
 // stack pointer without their tags, and calls the form; the value is
 // pushed, or dropped when a popz follows the call, or stored when a pop into
 // a local follows it (the store's own cases; any other goes through the
-// store's step). Its decoded operand
+// store's step), or, for `s = s + f(...)` with s a local holding a real and
+// a real answered, added to s and stored there (the step then starts at
+// s's push). Its decoded operand
 // points to one of these. Whenever the call could go another way (the
 // site's version moved on, no form, a profiled frame, a source that is not
 // a real or a string, an entry below it that is no value, a call the form
@@ -59,6 +61,9 @@ struct VMBuiltinLocalsSite {
     const uint8_t* firstOperand = nullptr;
     VMBuiltinSite* site = nullptr;  // the call's
     bool strings = false;  // a source is a game string (a step of its own)
+    // `s = s + f(...)`: the slot of the local s, whose push the step starts
+    // at (its value then lies below the sources).
+    uint32_t sum = 0;
     Source sources[3];  // in the pushes' order: the last is the call's first argument
 };
 bool VM_IsBuiltinLocalsCall(VMHandler handler);

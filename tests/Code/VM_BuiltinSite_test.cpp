@@ -431,8 +431,9 @@ bool FirstForm(RValue* result, const RValue* args)
 } // namespace
 
 // The call's value stored into the local the next instruction stores it in,
-// over each kind the local may hold, as the store's step stores it; the
-// local is read back, and no block is left.
+// over each kind the local may hold, as the store's step stores it; and
+// added to it (`s = s + f(v)`) as add.v.v adds them. The local is read back,
+// and no block is left.
 TEST_F(VMBuiltinSite, CallsFromLocalsStoreTheirValueAsTheStore)
 {
     using Code = std::function<void(Asm&)>;
@@ -474,6 +475,21 @@ TEST_F(VMBuiltinSite, CallsFromLocalsStoreTheirValueAsTheStore)
         EXPECT_EQ(withForm.formAnswers, 1);
         EXPECT_TRUE(withForm.reports.empty());
 
+        // s = s + f(v), s the local the store wrote above: added in the
+        // step while both are reals, else as add.v.v adds them (with its
+        // reports).
+        Asm sum;
+        k.value(sum);
+        sum.PopVar(-7, 100001);
+        if (k.old) {
+            k.old(sum);
+            sum.PopVar(-7, 100002);
+        }
+        sum.PushVar(-7, 100002).PushVar(-7, 100001).Call(id, 1).Op(OP_ADD, V, V).PopVar(-7, 100002);
+        sum.PushVar(-7, 100002).Ret(V);
+        const Outcome added = Run(sum);
+        EXPECT_TRUE(added.locals);
+
         Function_Replace(name.c_str(), &FirstHandler);
         const Outcome general = Run(s);
         EXPECT_FALSE(general.locals);
@@ -482,6 +498,14 @@ TEST_F(VMBuiltinSite, CallsFromLocalsStoreTheirValueAsTheStore)
         // (A string result is held by the test's own value.)
         EXPECT_EQ(general.blocks, withForm.blocks);
         EXPECT_LE(withForm.blocks, 1);
+
+        const Outcome generalSum = Run(sum);
+        EXPECT_FALSE(generalSum.locals);
+        EXPECT_EQ(generalSum.ran, added.ran);
+        EXPECT_EQ(generalSum.result, added.result);
+        EXPECT_EQ(generalSum.reports, added.reports);
+        EXPECT_EQ(generalSum.blocks, added.blocks);
+        EXPECT_LE(added.blocks, 1);
     }
 }
 
