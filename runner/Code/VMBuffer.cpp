@@ -41,6 +41,7 @@ VMBuffer::~VMBuffer()
     delete[] fused;
     delete[] sites;
     delete[] builtinSites;
+    delete[] builtinLocalsSites;
     delete[] callSites;
     delete[] methodSites;
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
@@ -163,6 +164,7 @@ void VMBuffer::BuildIndex()
     VM_ChooseMethodCalls(this);
     VM_ChooseElementSteps(this);
     VM_ChooseBuiltinSites(this);
+    VM_ChooseBuiltinLocalsCalls(this);
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
     VM_ChooseSelfUpdates(this);

@@ -11,6 +11,7 @@
 
 struct VMAccessSite;
 struct VMBuiltinSite;
+struct VMBuiltinLocalsSite;
 struct VMCalleeView;
 struct VMFrame;
 struct VMFusedOp;
@@ -99,6 +100,8 @@ struct VMBuffer {
     // The sites of builtin calls by a row's direct form (see
     // VM_BuiltinSite.h), which their decoded operands point to.
     VMBuiltinSite* builtinSites = nullptr;
+    // The same calls made from their arguments' pushes (VM_BuiltinSite.h).
+    VMBuiltinLocalsSite* builtinLocalsSites = nullptr;
     // The sites of script calls by id (decoded operands point to them).
     VMCallSite* callSites = nullptr;
     // The sites of method calls (their call.v's decoded operands point to

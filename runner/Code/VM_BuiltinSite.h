@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Code/Builtin_Table.h"
+#include "Code/RValue.h"
 #include "Code/VMBuffer.h"
 
 // What the call's decoded operand points to. The operand word comes first,
@@ -27,8 +28,45 @@ struct VMBuiltinSite {
 uint8_t* VM_CallBuiltinSite1(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* VM_CallBuiltinSite2(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* VM_CallBuiltinSite3(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
-// Whether a handler is one of the above.
+// Whether a handler is one of the above, or a call from its arguments'
+// pushes (below).
 bool VM_IsBuiltinSiteCall(VMHandler handler);
+
+// Such a call straight after the pushes of its first one to three
+// arguments, each a local, an argument of the current call, a number
+// constant or a game string (pushed and made a value): the step chosen for the first push
+// reads them where they lie into the form's argument array, below the
+// stack pointer without their tags, and calls the form; the value is
+// pushed, or dropped when a popz follows the call, or stored when a pop into
+// a local follows it (the store's own cases; any other goes through the
+// store's step), or, for `s = s + f(...)` with s a local holding a real and
+// a real answered, added to s and stored there (the step then starts at
+// s's push). Its decoded operand
+// points to one of these. Whenever the call could go another way (the
+// site's version moved on, no form, a profiled frame, a source that is not
+// a real or a string, an entry below it that is no value, a call the form
+// declines), the first push runs alone as it would have, nothing changed,
+// and the pushes and the call after it run as before. A branch to any
+// instruction after the first runs that instruction alone.
+struct VMBuiltinLocalsSite {
+    enum : uint32_t { kLocal, kArgument, kConstant, kString };
+    struct Source {
+        uint32_t from = kLocal;
+        uint32_t slot = 0;  // the local's slot, the argument's or the game string's index
+        RValue constant{};  // kConstant: the real pushed
+    };
+    uint32_t operand = 0;  // the first push's operand word, as in the code
+    int32_t callCursor = 0;  // the call's decoded instruction
+    VMHandler firstHandler = nullptr;  // the first push's own step, and its operand
+    const uint8_t* firstOperand = nullptr;
+    VMBuiltinSite* site = nullptr;  // the call's
+    bool strings = false;  // a source is a game string (a step of its own)
+    // `s = s + f(...)`: the slot of the local s, whose push the step starts
+    // at (its value then lies below the sources).
+    uint32_t sum = 0;
+    Source sources[3];  // in the pushes' order: the last is the call's first argument
+};
+bool VM_IsBuiltinLocalsCall(VMHandler handler);
 
 // The builtin call without the row's direct form, which has declined it
 // (VM_Calls.cpp): the handler in place or with copied arguments, then the
@@ -39,3 +77,8 @@ uint8_t* VM_CallBuiltinDeclined(uint32_t word, uint8_t* sp, const uint8_t* opera
 // has a direct form for the call's count their sites and handlers. Runs
 // before the pushes into calls are chosen.
 void VM_ChooseBuiltinSites(VMBuffer* buffer);
+// Gives those sites whose arguments are pushed straight before them from
+// locals, arguments or constants the step above at their first push. Runs
+// after VM_ChooseBuiltinSites and before the pushes are paired, on pushes
+// no other shape has taken.
+void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer);

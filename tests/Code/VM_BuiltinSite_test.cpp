@@ -85,6 +85,16 @@ bool HasSiteCall(const Program& p)
     return false;
 }
 
+// Whether a call was given the step that reads its arguments where they lie
+// (at the first of their pushes).
+bool HasLocalsCall(const Program& p)
+{
+    const VMBuffer* b = p.code.m_bytecode;
+    for (int32_t i = 0; b && b->decoded && i < b->instructionCount; ++i)
+        if (VM_IsBuiltinLocalsCall(b->decoded[i].handler)) return true;
+    return false;
+}
+
 class VMBuiltinSite : public VMTest {
 protected:
     void SetUp() override
@@ -100,11 +110,12 @@ protected:
         std::vector<std::string> reports;
         int64_t blocks;  // live blocks left by a second run
         bool site;       // the call kept the form at its instruction
+        bool locals;     // and reads its arguments where they lie
         int handlerRuns;
         int formAnswers;
         std::string builtin;
     };
-    Outcome Run(const Asm& a)
+    Outcome Run(const Asm& a, std::vector<double> arguments = {})
     {
         Program p(a, "brl_test", 4);
         ClearReports();
@@ -112,7 +123,13 @@ protected:
         g_handlerBuiltin.clear();
         Outcome o;
         vt::Held r;
-        o.ran = p.Run(&r.v);
+        std::vector<RValue> args(arguments.size());
+        for (size_t i = 0; i < args.size(); ++i) RValue_SetReal(&args[i], arguments[i]);
+        const auto run = [&](RValue* out) {
+            return p.Run(out, nullptr, nullptr, int32_t(args.size()), args.empty() ? nullptr : args.data());
+        };
+        o.ran = run(&r.v);
+        o.locals = HasLocalsCall(p);
         o.result = std::to_string(RValue_Kind(&r.v)) + ":" + vt::Text(r.v);
         o.reports = Reports();
         o.site = HasSiteCall(p);
@@ -121,7 +138,7 @@ protected:
         o.builtin = g_handlerBuiltin;
         const int64_t before = MemoryManager_GetBlockCount();
         vt::Held again;
-        p.Run(&again.v);
+        run(&again.v);
         o.blocks = MemoryManager_GetBlockCount() - before;
         return o;
     }
@@ -277,6 +294,255 @@ TEST_F(VMBuiltinSite, TheKeptFormFollowsTheRow)
     EXPECT_EQ(g_formAnswers, 0);
     EXPECT_EQ(g_handlerRuns, 1);
     EXPECT_TRUE(HasSiteCall(p));  // the instruction keeps its site, now without a form
+}
+
+// A call whose arguments are pushed straight before it from locals, the
+// call's arguments or constants reads them where they lie. Each program
+// runs so and again after the row's handler was replaced by the same one
+// (which drops the form: the pushes and the general call answer): result,
+// reports and blocks left are the same.
+TEST_F(VMBuiltinSite, CallsFromLocalsAnswerAsThePushesAndTheGeneralCall)
+{
+    using Code = std::function<void(Asm&)>;
+    constexpr int32_t a = 100000, b = 100001, c = 100002;
+    const auto store = [](int32_t local, double d) { return [=](Asm& s) { s.PushD(d).Conv(D, V).PopVar(-7, local); }; };
+    const auto locals = [](std::vector<int32_t> ids) {
+        return [ids](Asm& s) {
+            for (int32_t id : ids) s.PushVar(-7, id);
+        };
+    };
+    const auto both = [](Code x, Code y) { return [x, y](Asm& s) { x(s), y(s); }; };
+    using After = std::function<void(Asm&, int32_t)>;  // given the row's id
+    const Code none = [](Asm&) {};
+    const After ret = [](Asm& s, int32_t) { s.Ret(V); };
+    enum Answer { kForm, kHandler, kNeither };
+    struct Case {
+        const char* what;
+        int32_t argc;
+        Code setup;    // before the pushes
+        Code pushes;   // the last pushed is the first argument
+        After after;   // after the call
+        bool shape;    // the step is chosen
+        Answer answer;
+        const char* result;
+        std::vector<double> arguments = {};
+    };
+    const Code abc = both(both(store(a, 1), store(b, 2)), store(c, 4));
+    // A string held by a local only (a record made at run time).
+    const Code joined = [](Asm& s) { s.PushS(0).Conv(S, V).PushS(1).Conv(S, V).Op(OP_ADD, V, V).PopVar(-7, 100000); };
+    const Case cases[] = {
+        {"one local", 1, abc, locals({c}), ret, true, kForm, "0:4"},
+        {"three locals", 3, abc, locals({a, b, c}), ret, true, kForm, "0:7"},
+        {"two locals over a computed entry", 3, abc,
+         [](Asm& s) { s.PushD(5).Conv(D, V).PushD(3).Conv(D, V).Op(OP_ADD, V, V).PushVar(-7, 100000).PushVar(-7, 100001); },
+         ret, true, kForm, "0:11"},
+        {"a local over a string made at run time", 2, abc,
+         [](Asm& s) { s.PushS(0).Conv(S, V).PushS(1).Conv(S, V).Op(OP_ADD, V, V).PushVar(-7, 100002); }, ret, true, kForm,
+         "0:309"},
+        {"constants of each encoding", 3, abc,
+         [](Asm& s) { s.PushI(2).Conv(I, V).PushInt(70000).Conv(I, V).PushD(0.5).Conv(D, V); }, ret, true, kForm,
+         "0:70002.50"},
+        {"a constant and a local", 2, abc, [](Asm& s) { s.PushI(3).Conv(I, V).PushVar(-7, 100001); }, ret, true, kForm,
+         "0:5"},
+        {"a game string and a local", 2, abc, [](Asm& s) { s.PushS(1).Conv(S, V).PushVar(-7, 100001); }, ret, true,
+         kForm, "0:7"},
+        {"a game string declined by the form", 2, both(abc, store(b, -1)),
+         [](Asm& s) { s.PushS(0).Conv(S, V).PushVar(-7, 100001); }, ret, true, kHandler, "0:299"},
+        {"the call's arguments", 2, none, [](Asm& s) { s.PushVar(-13, 0).PushVar(-13, 1); }, ret, true, kForm, "0:7",
+         {3, 4}},
+        {"an argument, a local and a constant", 3, abc,
+         [](Asm& s) { s.PushVar(-13, 1).PushVar(-7, 100002).PushI(10).Conv(I, V); }, ret, true, kForm, "0:18", {3, 4}},
+        {"an argument past the count", 2, abc, [](Asm& s) { s.PushVar(-7, 100000).PushVar(-13, 2); }, ret, true,
+         kHandler, "", {3, 4}},
+        // The second call reads the same record: had the first dropped
+        // the local's count, it would read a freed one.
+        {"a string local keeps its count", 2, both(joined, store(b, 2)), locals({b, a}),
+         [](Asm& s, int32_t id) { s.Popz(V).PushVar(-7, 100001).PushVar(-7, 100000).Call(id, 2).Ret(V); }, true,
+         kForm, "0:307"},
+        {"the value dropped", 2, abc, locals({a, b}), [](Asm& s, int32_t) { s.Popz(V).PushVar(-7, 100002).Ret(V); },
+         true, kForm, "0:4"},
+        {"an unset local", 2, store(a, 1), locals({a, b}), ret, true, kHandler, ""},
+        {"a local of another kind", 2, both(store(a, 1), [](Asm& s) { s.PushL(7).Conv(L, V).PopVar(-7, 100001); }),
+         locals({a, b}), ret, true, kHandler, "0:-1"},
+        {"declined by the form", 2, both(store(a, 2), store(b, -1)), locals({a, b}), ret, true, kHandler, "0:1"},
+        {"an unaligned stack", 2, abc, [](Asm& s) { s.PushI(9).PushVar(-7, 100000).PushVar(-7, 100001); },
+         [](Asm& s, int32_t) { s.Popz(V).Conv(I, V).Ret(V); }, true, kHandler, "0:9"},
+        {"an entry below that is no value", 3, abc, [](Asm& s) { s.PushI(3).PushVar(-7, 100000).PushVar(-7, 100001); },
+         ret, true, kNeither, ""},
+        // The second push is a branch's target: the step is chosen at the
+        // first, and the branch runs the second alone with another entry
+        // below it.
+        {"a branch to the second push", 2, abc,
+         [](Asm& s) { s.PushD(10).Conv(D, V).Br("second").PushVar(-7, 100000).Label("second").PushVar(-7, 100001); },
+         ret, true, kForm, "0:12"},
+    };
+    int row = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string name = "vm_test_locals_" + std::to_string(row++);
+        const int32_t id = RowWithForm(k.argc, name);
+        Asm s;
+        k.setup(s);
+        k.pushes(s);
+        s.Call(id, uint16_t(k.argc));
+        k.after(s, id);
+
+        const Outcome withForm = Run(s, k.arguments);
+        EXPECT_EQ(withForm.locals, k.shape);
+        const int calls = std::string(k.what) == "a string local keeps its count" ? 2 : 1;
+        EXPECT_EQ(withForm.formAnswers, k.answer == kForm ? calls : 0);
+        EXPECT_EQ(withForm.handlerRuns, k.answer == kHandler ? 1 : 0);
+        if (*k.result) {
+            EXPECT_TRUE(withForm.ran);
+            EXPECT_EQ(withForm.result, k.result);
+        } else {
+            // (What the general path makes of it, with its reports.)
+            EXPECT_FALSE(withForm.reports.empty());
+        }
+        EXPECT_EQ(withForm.blocks, 0);
+
+        Function_Replace(name.c_str(), &TallyHandler);
+        const Outcome general = Run(s, k.arguments);
+        EXPECT_FALSE(general.locals);
+        EXPECT_EQ(general.formAnswers, 0);
+        EXPECT_EQ(general.ran, withForm.ran);
+        EXPECT_EQ(general.result, withForm.result);
+        EXPECT_EQ(general.reports, withForm.reports);
+        EXPECT_EQ(general.blocks, 0);
+    }
+}
+
+namespace {
+
+// A row answering its first argument (a copy, with the reference a string
+// takes), for the stores of a call's value.
+void FirstHandler(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
+{
+    ++g_handlerRuns;
+    RValue_Copy(result, &args[0]);
+}
+bool FirstForm(RValue* result, const RValue* args)
+{
+    ++g_formAnswers;
+    RValue_Copy(result, &args[0]);
+    return true;
+}
+
+} // namespace
+
+// The call's value stored into the local the next instruction stores it in,
+// over each kind the local may hold, as the store's step stores it; and
+// added to it (`s = s + f(v)`) as add.v.v adds them. The local is read back,
+// and no block is left.
+TEST_F(VMBuiltinSite, CallsFromLocalsStoreTheirValueAsTheStore)
+{
+    using Code = std::function<void(Asm&)>;
+    const Code real = [](Asm& s) { s.PushD(2.5).Conv(D, V); };
+    const Code text = [](Asm& s) { s.PushS(0).Conv(S, V).PushS(1).Conv(S, V).Op(OP_ADD, V, V); };
+    const Code wide = [](Asm& s) { s.PushL(7).Conv(L, V); };
+    const Code unset = nullptr;
+    struct Case {
+        const char* what;
+        Code value;  // stored in local 1, then passed
+        Code old;    // what local 2 held before the store (null: unset)
+    };
+    const Case cases[] = {
+        {"a real over a real", real, real},     {"a real over an unset local", real, unset},
+        {"a real over a string", real, text},   {"a string over a string", text, text},
+        {"a string over a real", text, real},   {"a string over an unset local", text, unset},
+        {"a string over an int64", text, wide}, {"an int64 passed", wide, real},
+    };
+    int row = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string name = "vm_test_store_" + std::to_string(row++);
+        Builtin_Register(name.c_str(), &FirstHandler, 1, 0);
+        Builtin_SetLastDirect(&FirstForm);
+        const int32_t id = Builtin_GetCount() - 1;
+        Asm s;
+        k.value(s);
+        s.PopVar(-7, 100001);
+        if (k.old) {
+            k.old(s);
+            s.PopVar(-7, 100002);
+        }
+        s.PushVar(-7, 100001).Call(id, 1).PopVar(-7, 100002);
+        s.PushVar(-7, 100002).Ret(V);
+
+        const Outcome withForm = Run(s);
+        EXPECT_TRUE(withForm.ran);
+        EXPECT_TRUE(withForm.locals);
+        EXPECT_EQ(withForm.formAnswers, 1);
+        EXPECT_TRUE(withForm.reports.empty());
+
+        // s = s + f(v), s the local the store wrote above: added in the
+        // step while both are reals, else as add.v.v adds them (with its
+        // reports).
+        Asm sum;
+        k.value(sum);
+        sum.PopVar(-7, 100001);
+        if (k.old) {
+            k.old(sum);
+            sum.PopVar(-7, 100002);
+        }
+        sum.PushVar(-7, 100002).PushVar(-7, 100001).Call(id, 1).Op(OP_ADD, V, V).PopVar(-7, 100002);
+        sum.PushVar(-7, 100002).Ret(V);
+        const Outcome added = Run(sum);
+        EXPECT_TRUE(added.locals);
+
+        Function_Replace(name.c_str(), &FirstHandler);
+        const Outcome general = Run(s);
+        EXPECT_FALSE(general.locals);
+        EXPECT_EQ(general.handlerRuns, 1);
+        EXPECT_EQ(general.result, withForm.result);
+        // (A string result is held by the test's own value.)
+        EXPECT_EQ(general.blocks, withForm.blocks);
+        EXPECT_LE(withForm.blocks, 1);
+
+        const Outcome generalSum = Run(sum);
+        EXPECT_FALSE(generalSum.locals);
+        EXPECT_EQ(generalSum.ran, added.ran);
+        EXPECT_EQ(generalSum.result, added.result);
+        EXPECT_EQ(generalSum.reports, added.reports);
+        EXPECT_EQ(generalSum.blocks, added.blocks);
+        EXPECT_LE(added.blocks, 1);
+    }
+}
+
+// The step at the first push follows the row as the site does: a profiled
+// frame and a replaced handler reach the handler through the pushes.
+TEST_F(VMBuiltinSite, CallsFromLocalsFollowTheRow)
+{
+    const int32_t id = RowWithForm(2, "vm_test_locals_kept");
+    Asm a;
+    a.PushD(2).Conv(D, V).PopVar(-7, 100000).PushD(3).Conv(D, V).PopVar(-7, 100001);
+    a.PushVar(-7, 100000).PushVar(-7, 100001).Call(id, 2).Ret(V);
+    Program p(a);
+    const auto run = [&p]() {
+        g_handlerRuns = g_formAnswers = 0;
+        vt::Held r;
+        EXPECT_TRUE(p.Run(&r.v));
+        return vt::Text(r.v);
+    };
+    EXPECT_EQ(run(), "5");
+    EXPECT_TRUE(HasLocalsCall(p));
+    EXPECT_EQ(g_formAnswers, 1);
+
+    g_Profiler.Start(nullptr, 0);
+    g_Profiler.Enable(true);
+    g_Profiler.FrameStart();
+    g_Profiler.BeginStep();
+    EXPECT_EQ(run(), "5");
+    g_Profiler.EndStep();
+    g_Profiler.FrameEnd();
+    g_Profiler.Free();
+    EXPECT_EQ(g_formAnswers, 0);
+    EXPECT_EQ(g_handlerRuns, 1);
+
+    Function_Replace("vm_test_locals_kept", &OtherHandler);
+    EXPECT_EQ(run(), "99");
+    EXPECT_EQ(g_formAnswers, 0);
+    EXPECT_EQ(g_handlerRuns, 1);
 }
 
 } // namespace VM_BuiltinSite_test
