@@ -192,45 +192,6 @@ void CKeyMapIndex<Numbers>::Clear()
 template class CKeyMapIndex<false>;
 template class CKeyMapIndex<true>;
 
-namespace {
-// Node blocks of this size or more are chunks (of large pages once the run
-// has a few), which fault in far fewer pages than heap blocks as they fill.
-constexpr size_t kBlockChunkBytes = size_t(1) << 20;
-} // namespace
-
-void CKeyMapNodes::AddBlock()
-{
-    // The large blocks are chunks of fresh pages, resident only as far as
-    // nodes are taken; the small ones are not cleared (nodes are
-    // constructed as they are taken).
-    const uint32_t b = m_blockCount;
-    const uint32_t nodes = kFirstHandle << b;
-    const size_t bytes = sizeof(KeyMapNode) * size_t(nodes);
-    void* memory = bytes >= kBlockChunkBytes ? MemoryManager_AllocChunk(bytes)
-                                             : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false);
-    m_blocks[b] = static_cast<KeyMapNode*>(memory);
-    m_base[b + 3] = reinterpret_cast<uintptr_t>(memory) - uintptr_t(m_limit) * sizeof(KeyMapNode);
-    ++m_blockCount;
-    m_limit += nodes;
-}
-
-void CKeyMapNodes::Clear()
-{
-    for (uint32_t b = 0; b < m_blockCount; ++b) {
-        const size_t bytes = sizeof(KeyMapNode) * size_t(kFirstHandle << b);
-        if (bytes >= kBlockChunkBytes)
-            MemoryManager_FreeChunk(m_blocks[b], bytes);
-        else
-            MemoryManager_Free(m_blocks[b]);
-        m_blocks[b] = nullptr;
-        m_base[b + 3] = 0;
-    }
-    m_blockCount = 0;
-    m_fresh = kFirstHandle;
-    m_limit = kFirstHandle;
-    m_free = 0;
-}
-
 CDS_KeyMap::CDS_KeyMap() : m_serial(DsNested_NextSerial())
 {
     Init(256);

@@ -24,24 +24,14 @@ struct KeyMapNode {
 };
 static_assert(sizeof(KeyMapNode) == 48, "a node is its links, its hash and its entry");
 
-// A map's nodes, by handle: handles count from 8, and block b holds those
-// from 8 << b up to twice that, so a handle's highest bit names its block.
-// Blocks double in size (8, 16, 32, ... nodes) and never move, so a node's
-// address holds while it lives. Fresh nodes are taken in handle order and
-// freed ones wait on a free list (through next) for the next entry; a
-// block's memory is touched only as its nodes are taken.
+// A map's nodes, by handle, in blocks that double and never move
+// (CKeyMapBlocks), so a node's address holds while it lives. Fresh nodes
+// are taken in handle order and freed ones wait on a free list (through
+// next) for the next entry; a block's memory is touched only as its nodes
+// are taken.
 class CKeyMapNodes {
 public:
-    CKeyMapNodes() = default;
-    ~CKeyMapNodes() { Clear(); }
-    CKeyMapNodes(const CKeyMapNodes&) = delete;
-    CKeyMapNodes& operator=(const CKeyMapNodes&) = delete;
-
-    [[gnu::always_inline]] KeyMapNode* At(uint32_t handle) const
-    {
-        const uint32_t highest = uint32_t(31 - __builtin_clz(handle));
-        return reinterpret_cast<KeyMapNode*>(m_base[highest] + uintptr_t(handle) * sizeof(KeyMapNode));
-    }
+    [[gnu::always_inline]] KeyMapNode* At(uint32_t handle) const { return m_blocks.At(handle); }
     // The handle of a node not constructed yet.
     uint32_t Take()
     {
@@ -49,7 +39,7 @@ public:
             m_free = At(h)->next;
             return h;
         }
-        if (m_fresh == m_limit) AddBlock();
+        if (m_fresh == m_blocks.Limit()) m_blocks.AddBlock();
         return m_fresh++;
     }
     // Takes back a node already destroyed.
@@ -59,19 +49,16 @@ public:
         m_free = handle;
     }
     // Gives every block back.
-    void Clear();
+    void Clear()
+    {
+        m_blocks.Clear();
+        m_fresh = CKeyMapBlocks<KeyMapNode>::kFirst;
+        m_free = 0;
+    }
 
 private:
-    void AddBlock();
-    static constexpr uint32_t kFirstHandle = 8;
-    static constexpr int kBlocks = 29;
-    KeyMapNode* m_blocks[kBlocks] = {};
-    // By a handle's highest bit: its block's address less that many nodes
-    // as the block's first handle.
-    uintptr_t m_base[32] = {};
-    uint32_t m_blockCount = 0;
-    uint32_t m_fresh = kFirstHandle; // the next handle never given out
-    uint32_t m_limit = kFirstHandle; // the first handle past the blocks
+    CKeyMapBlocks<KeyMapNode> m_blocks;
+    uint32_t m_fresh = CKeyMapBlocks<KeyMapNode>::kFirst; // the next handle never given out
     uint32_t m_free = 0;
 };
 

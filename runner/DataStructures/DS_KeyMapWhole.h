@@ -16,47 +16,37 @@
 #include <cstdint>
 #include <cstring>
 
+#include "DataStructures/DS_KeyMapBlocks.h"
 #include "DataStructures/DS_KeyMapEntry.h"
 #include "Platform/MemoryManager.h"
 
-
 // Entries held in the order they came: numbered from 0 in blocks that double
-// (8, 16, 32, ... entries) and never move, so an entry's address holds until
-// the list is emptied. A block's memory is touched only as its entries are
+// and never move (CKeyMapBlocks), so an entry's address holds until the
+// list is emptied. A block's memory is touched only as its entries are
 // taken.
 class CKeyMapHeld {
 public:
-    CKeyMapHeld() = default;
-    ~CKeyMapHeld() { Clear(); }
-    CKeyMapHeld(const CKeyMapHeld&) = delete;
-    CKeyMapHeld& operator=(const CKeyMapHeld&) = delete;
-
     [[gnu::always_inline]] KeyMapEntry* At(uint32_t i) const
     {
-        const uint32_t h = i + kFirst;
-        const uint32_t highest = uint32_t(31 - __builtin_clz(h));
-        return reinterpret_cast<KeyMapEntry*>(m_base[highest] + uintptr_t(h) * sizeof(KeyMapEntry));
+        return m_blocks.At(i + CKeyMapBlocks<KeyMapEntry>::kFirst);
     }
     // Room for the next entry, not constructed; its number is Count() - 1.
     [[gnu::always_inline]] KeyMapEntry* Take()
     {
-        if (m_count + kFirst == m_limit) AddBlock();
+        if (m_count + CKeyMapBlocks<KeyMapEntry>::kFirst == m_blocks.Limit()) m_blocks.AddBlock();
         return At(m_count++);
     }
     uint32_t Count() const { return m_count; }
     // Gives every block back (the entries have left or been destroyed).
-    void Clear();
+    void Clear()
+    {
+        m_blocks.Clear();
+        m_count = 0;
+    }
 
 private:
-    void AddBlock();
-    static constexpr uint32_t kFirst = 8;
-    static constexpr int kBlocks = 28;
-    static constexpr size_t kChunkFrom = size_t(1) << 20; // bytes of a block made a chunk
-    KeyMapEntry* m_blocks[kBlocks] = {};
-    uintptr_t m_base[32] = {}; // by a number's highest bit (plus kFirst), as CKeyMapNodes
-    uint32_t m_blockCount = 0;
+    CKeyMapBlocks<KeyMapEntry> m_blocks;
     uint32_t m_count = 0;
-    uint32_t m_limit = kFirst;
 };
 
 class CKeyMapWhole {
@@ -206,35 +196,4 @@ inline void CKeyMapWhole::Clear()
     m_limit = 0;
     m_limitReal = 0;
     m_used = 0;
-}
-
-inline void CKeyMapHeld::AddBlock()
-{
-    // The large blocks are chunks of fresh pages, resident only as far as
-    // entries are taken.
-    const uint32_t b = m_blockCount;
-    const uint32_t entries = kFirst << b;
-    const size_t bytes = sizeof(KeyMapEntry) * size_t(entries);
-    void* memory = bytes >= kChunkFrom ? MemoryManager_AllocChunk(bytes)
-                                       : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false);
-    m_blocks[b] = static_cast<KeyMapEntry*>(memory);
-    m_base[b + 3] = reinterpret_cast<uintptr_t>(memory) - uintptr_t(m_limit) * sizeof(KeyMapEntry);
-    ++m_blockCount;
-    m_limit += entries;
-}
-
-inline void CKeyMapHeld::Clear()
-{
-    for (uint32_t b = 0; b < m_blockCount; ++b) {
-        const size_t bytes = sizeof(KeyMapEntry) * size_t(kFirst << b);
-        if (bytes >= kChunkFrom)
-            MemoryManager_FreeChunk(m_blocks[b], bytes);
-        else
-            MemoryManager_Free(m_blocks[b]);
-        m_blocks[b] = nullptr;
-        m_base[b + 3] = 0;
-    }
-    m_blockCount = 0;
-    m_count = 0;
-    m_limit = kFirst;
 }
