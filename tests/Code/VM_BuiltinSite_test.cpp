@@ -77,6 +77,22 @@ int32_t RowWithForm(int32_t n, const std::string& name)
     return Builtin_GetCount() - 1;
 }
 
+// What run() gives inside a profiled frame, which times every builtin call
+// through its handler.
+template <class Run>
+std::string RunProfiled(const Run& run)
+{
+    g_Profiler.Start(nullptr, 0);
+    g_Profiler.Enable(true);
+    g_Profiler.FrameStart();
+    g_Profiler.BeginStep();
+    std::string text = run();
+    g_Profiler.EndStep();
+    g_Profiler.FrameEnd();
+    g_Profiler.Free();
+    return text;
+}
+
 bool HasSiteCall(const Program& p)
 {
     const VMBuffer* b = p.code.m_bytecode;
@@ -278,14 +294,7 @@ TEST_F(VMBuiltinSite, TheKeptFormFollowsTheRow)
     EXPECT_EQ(g_handlerRuns, 0);
 
     // A profiled frame times every builtin call through its handler.
-    g_Profiler.Start(nullptr, 0);
-    g_Profiler.Enable(true);
-    g_Profiler.FrameStart();
-    g_Profiler.BeginStep();
-    EXPECT_EQ(run(), "5");
-    g_Profiler.EndStep();
-    g_Profiler.FrameEnd();
-    g_Profiler.Free();
+    EXPECT_EQ(RunProfiled(run), "5");
     EXPECT_EQ(g_formAnswers, 0);
     EXPECT_EQ(g_handlerRuns, 1);
 
@@ -528,14 +537,7 @@ TEST_F(VMBuiltinSite, CallsFromLocalsFollowTheRow)
     EXPECT_TRUE(HasLocalsCall(p));
     EXPECT_EQ(g_formAnswers, 1);
 
-    g_Profiler.Start(nullptr, 0);
-    g_Profiler.Enable(true);
-    g_Profiler.FrameStart();
-    g_Profiler.BeginStep();
-    EXPECT_EQ(run(), "5");
-    g_Profiler.EndStep();
-    g_Profiler.FrameEnd();
-    g_Profiler.Free();
+    EXPECT_EQ(RunProfiled(run), "5");
     EXPECT_EQ(g_formAnswers, 0);
     EXPECT_EQ(g_handlerRuns, 1);
 

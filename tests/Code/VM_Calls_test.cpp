@@ -117,6 +117,18 @@ protected:
         EXPECT_EQ(plain.reports, shaped.reports) << what;
         EXPECT_EQ(plain.blocks, shaped.blocks) << what;
     }
+    // What a run said (its error, or its last report) is something when
+    // want is NaN, else nothing, and its value is want.
+    static void ExpectAnswer(const Outcome& o, double want, const std::string& what)
+    {
+        const std::string said = o.error + (o.reports.empty() ? "" : o.reports.back());
+        if (std::isnan(want)) {
+            EXPECT_NE("", said) << what;
+        } else {
+            EXPECT_EQ("", said) << what;
+            EXPECT_EQ(want, o.value) << what;
+        }
+    }
     // Builds b's index and counts its instructions that run one of the
     // forms named first in `forms`; with `plain`, each is put back to the
     // form named beside it.
@@ -1103,13 +1115,7 @@ TEST_F(VMCalls, APushRunsTheCallAfterItAsTheLoopWould)
             }
             const std::string what = std::string(c.what) + ", " + std::to_string(pads) + " values under it";
             ExpectAlike(seen[0], seen[1], what);
-            const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
-            if (std::isnan(c.want)) {
-                EXPECT_NE("", said) << what;
-            } else {
-                EXPECT_EQ("", said) << what;
-                EXPECT_EQ(c.want, seen[0].value) << what;
-            }
+            ExpectAnswer(seen[0], c.want, what);
         }
     }
     VM_SetGameStrings({});
@@ -1194,13 +1200,7 @@ TEST_F(VMCalls, AConstantPushedBeforeACallRunsItAsTheLoopWould)
                 const std::string what =
                     std::string(f.what) + ", " + c.what + ", " + std::to_string(pads) + " values under it";
                 ExpectAlike(seen[0], seen[1], what);
-                const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
-                if (std::isnan(c.want)) {
-                    EXPECT_NE("", said) << what;
-                } else {
-                    EXPECT_EQ("", said) << what;
-                    EXPECT_EQ(c.want, seen[0].value) << what;
-                }
+                ExpectAnswer(seen[0], c.want, what);
             }
         }
     }
