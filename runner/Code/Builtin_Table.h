@@ -28,7 +28,10 @@ using BuiltinHandler = void (*)(RValue* result, CInstance* self, CInstance* othe
 // stack's own arguments, without the handler, or declines (false) having
 // changed nothing, and the call goes on to the handler. It runs with no trace
 // frame and as no current builtin, so it declines every call that would
-// report, nest a run or see its caller.
+// report, nest a run or see its caller. A string argument may be lent
+// without a reference of its own (a local's, read where it lies): a form
+// takes its own reference for anything it keeps and never changes a record
+// it is handed, whatever its count.
 using BuiltinDirect = bool (*)(RValue* result, const RValue* args);
 
 struct BuiltinEntry {
