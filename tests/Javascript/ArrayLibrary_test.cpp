@@ -217,8 +217,8 @@ TEST(ArrayLibrary, SortIsStableOrdersTextsAndSurvivesBadComparators)
     // whose 0.5 counts as equal.
     const std::vector<std::pair<double, const char*>> items = {{2, "a"}, {1, "b"}, {2, "c"}, {1, "d"}, {0, "e"}};
     std::vector<Push> objects;
-    for (auto [k, n] : items)
-        objects.push_back([k, n](Code& c) { c.Str(n).Str("n").Num(k).Str("k").Call("@@NewObject@@", 4); });
+    for (const auto& item : items)
+        objects.push_back([k = item.first, n = item.second](Code& c) { c.Str(n).Str("n").Num(k).Str("k").Call("@@NewObject@@", 4); });
     for (const char* comparator : {"cmpk", "half"}) {
         NewArray(m, objects).Set("a");
         On(m, "a", "sort", {Fn(g, comparator)}).Pop();
