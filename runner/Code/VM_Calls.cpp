@@ -786,6 +786,7 @@ uint8_t* CallAtSiteAgain(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* f
         !PrepareCallee(script))
         return CallScriptByIdChecked(argc, id, sp, frame);
     site->view = &v;
+    site->first = &v.decoded[v.cursor];
     site->generation = g_Code.codeGeneration;
     return CallAtSiteAgain(argc, site, sp, frame);
 }
@@ -888,16 +889,21 @@ namespace {
 // the room it keeps (and the frame not stopped) and handlers have not nested
 // too deep on the machine's stack; else back to the loop at the callee's
 // start. (A view is made only of code that holds an instruction.)
-[[gnu::always_inline]] inline uint8_t* RunFirstInstruction(VMFrame* frame, const VMCalleeView& v, uint8_t* sp)
+// `first` is the view's first decoded instruction.
+[[gnu::always_inline]] inline uint8_t* RunFirstInstruction(VMFrame* frame, const VMCalleeView& v,
+                                                           const VMDecoded& first, uint8_t* sp)
 {
     if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor)
         [[unlikely]] {
         VM_StartCallee(frame, v);
         return sp;
     }
-    const VMDecoded& d = v.decoded[v.cursor];
-    VM_StepTo(frame, d);
-    return d.handler(d.word, sp, d.operand, frame);
+    VM_StepTo(frame, first);
+    return first.handler(first.word, sp, first.operand, frame);
+}
+[[gnu::always_inline]] inline uint8_t* RunFirstInstruction(VMFrame* frame, const VMCalleeView& v, uint8_t* sp)
+{
+    return RunFirstInstruction(frame, v, v.decoded[v.cursor], sp);
 }
 
 // The end of a call whose callee declares locals: a tail call off the
@@ -953,7 +959,7 @@ template <bool kProven>
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     // (A profiled frame's calls took the checked way at the call limit.)
-    return RunFirstInstruction(frame, v, sp);
+    return RunFirstInstruction(frame, v, *site->first, sp);
 }
 
 inline VMCallSite* SiteOfCall(const uint8_t* operand)
