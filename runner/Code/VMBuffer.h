@@ -71,6 +71,7 @@ struct VMMethodSite {
     const VMCalleeView* view = nullptr;
     uint32_t generation = 0;
     uint32_t functionsFreed = 0;
+    const VMDecoded* first = nullptr;  // the view's first decoded instruction
 };
 
 struct VMBuffer {

@@ -1135,6 +1135,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
         return VM_LocalPushFast(word, sp, operand, frame);
     site->function = function;
     site->view = &v;
+    site->first = &v.decoded[v.cursor];
     site->generation = g_Code.codeGeneration;
     site->functionsFreed = g_Code.functionsFreed;
     return CallMethod(word, sp, operand, frame);
@@ -1198,7 +1199,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     SetCalleeState(frame, 1, argc, nullptr);
     SetSelfAndOther(frame, VM_InstanceOf(thisObject));
     // (A profiled frame's calls took the checked way at the call limit.)
-    return RunFirstInstruction(frame, v, sp);
+    return RunFirstInstruction(frame, v, *site->first, sp);
 }
 
 } // namespace
