@@ -1281,17 +1281,20 @@ namespace {
     return CalleeEndsClean(sp, frame, r) && ArgumentsHoldNoReference(sp, frame);
 }
 
+// What a return put back that the step into the caller's next instruction
+// goes on from, held in registers rather than read back from the frame: the
+// caller's decoded entries and offsets.
+struct VMWayOn {
+    const VMDecoded* decoded;
+    uint64_t offsets;  // pc, then cursor (VM_OffsetsPc, VM_OffsetsCursor)
+};
+
 // The caller's state comes back from its record and its code's view; the
 // offset of the instruction that returned stays until the next one runs.
 // Whether the caller runs other code than the callee did.
 // With kCommon the record is one a common return takes, which always has
 // a view: a record whose caller's code is its own copy is marked uncommon.
-// With `on`, the caller's offsets and decoded entries as they were put back
-// (VMWayOn), for the step into the caller's next instruction.
-struct VMWayOn {
-    const VMDecoded* decoded;
-    uint64_t offsets;  // pc, then cursor (VM_OffsetsPc, VM_OffsetsCursor)
-};
+// With `on`, what it put back is kept there too.
 template <bool kCommon = true>
 [[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r, VMWayOn* on = nullptr)
 {
