@@ -55,6 +55,9 @@ struct VMCallSite {
     uint32_t operand = 0;
     uint32_t generation = 0;  // 0: no view found yet (the generation is never 0)
     const VMCalleeView* view = nullptr;
+    // The view's first decoded instruction, found with it: the call steps
+    // to it without first reading the view's cursor and entries.
+    const VMDecoded* first = nullptr;
 };
 
 // A method call (VM_ChooseMethodCalls), which its call.v's decoded operand
@@ -68,6 +71,7 @@ struct VMMethodSite {
     const VMCalleeView* view = nullptr;
     uint32_t generation = 0;
     uint32_t functionsFreed = 0;
+    const VMDecoded* first = nullptr;  // the view's first decoded instruction
 };
 
 struct VMBuffer {

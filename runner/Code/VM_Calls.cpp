@@ -573,15 +573,18 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
 // across the edge of a store still pending cannot be served from it: it
 // waits for the store to reach the cache. (The asm keeps the compiler from
 // joining the word to the copy before it.)
-[[gnu::always_inline]] inline void CopySavedState(void* to, const void* from)
+// The offsets copied are returned (pc in the low half, VM_OffsetsPc).
+[[gnu::always_inline]] inline uint64_t CopySavedState(void* to, const void* from)
 {
     constexpr size_t kBeforeOffsets = offsetof(VMFrame, pc) - offsetof(VMFrame, localsSupplied);
     static_assert(kBeforeOffsets + 8 == VM_CALL_SAVED_BYTES, "the offsets end the saved block");
+    static_assert(offsetof(VMFrame, cursor) == offsetof(VMFrame, pc) + 4, "pc, then cursor");
     __builtin_memcpy(to, from, kBeforeOffsets);
     uint64_t offsets;
     __builtin_memcpy(&offsets, static_cast<const uint8_t*>(from) + kBeforeOffsets, 8);
     asm("" : "+r"(offsets));
     __builtin_memcpy(static_cast<uint8_t*>(to) + kBeforeOffsets, &offsets, 8);
+    return offsets;
 }
 
 // Saves the caller's state, whose code's view is `view`, in a new call
@@ -783,6 +786,7 @@ uint8_t* CallAtSiteAgain(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* f
         !PrepareCallee(script))
         return CallScriptByIdChecked(argc, id, sp, frame);
     site->view = &v;
+    site->first = &v.decoded[v.cursor];
     site->generation = g_Code.codeGeneration;
     return CallAtSiteAgain(argc, site, sp, frame);
 }
@@ -885,16 +889,21 @@ namespace {
 // the room it keeps (and the frame not stopped) and handlers have not nested
 // too deep on the machine's stack; else back to the loop at the callee's
 // start. (A view is made only of code that holds an instruction.)
-[[gnu::always_inline]] inline uint8_t* RunFirstInstruction(VMFrame* frame, const VMCalleeView& v, uint8_t* sp)
+// `first` is the view's first decoded instruction.
+[[gnu::always_inline]] inline uint8_t* RunFirstInstruction(VMFrame* frame, const VMCalleeView& v,
+                                                           const VMDecoded& first, uint8_t* sp)
 {
     if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor)
         [[unlikely]] {
         VM_StartCallee(frame, v);
         return sp;
     }
-    const VMDecoded& d = v.decoded[v.cursor];
-    VM_StepTo(frame, d);
-    return d.handler(d.word, sp, d.operand, frame);
+    VM_StepTo(frame, first);
+    return first.handler(first.word, sp, first.operand, frame);
+}
+[[gnu::always_inline]] inline uint8_t* RunFirstInstruction(VMFrame* frame, const VMCalleeView& v, uint8_t* sp)
+{
+    return RunFirstInstruction(frame, v, v.decoded[v.cursor], sp);
 }
 
 // The end of a call whose callee declares locals: a tail call off the
@@ -950,7 +959,7 @@ template <bool kProven>
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     // (A profiled frame's calls took the checked way at the call limit.)
-    return RunFirstInstruction(frame, v, sp);
+    return RunFirstInstruction(frame, v, *site->first, sp);
 }
 
 inline VMCallSite* SiteOfCall(const uint8_t* operand)
@@ -1126,6 +1135,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
         return VM_LocalPushFast(word, sp, operand, frame);
     site->function = function;
     site->view = &v;
+    site->first = &v.decoded[v.cursor];
     site->generation = g_Code.codeGeneration;
     site->functionsFreed = g_Code.functionsFreed;
     return CallMethod(word, sp, operand, frame);
@@ -1189,7 +1199,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     SetCalleeState(frame, 1, argc, nullptr);
     SetSelfAndOther(frame, VM_InstanceOf(thisObject));
     // (A profiled frame's calls took the checked way at the call limit.)
-    return RunFirstInstruction(frame, v, sp);
+    return RunFirstInstruction(frame, v, *site->first, sp);
 }
 
 } // namespace
@@ -1271,26 +1281,39 @@ namespace {
     return CalleeEndsClean(sp, frame, r) && ArgumentsHoldNoReference(sp, frame);
 }
 
+// What a return put back that the step into the caller's next instruction
+// goes on from, held in registers rather than read back from the frame: the
+// caller's decoded entries and offsets.
+struct VMWayOn {
+    const VMDecoded* decoded;
+    uint64_t offsets;  // pc, then cursor (VM_OffsetsPc, VM_OffsetsCursor)
+};
+
 // The caller's state comes back from its record and its code's view; the
 // offset of the instruction that returned stays until the next one runs.
 // Whether the caller runs other code than the callee did.
 // With kCommon the record is one a common return takes, which always has
 // a view: a record whose caller's code is its own copy is marked uncommon.
+// With `on`, what it put back is kept there too.
 template <bool kCommon = true>
-[[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r)
+[[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r, VMWayOn* on = nullptr)
 {
-    CopySavedState(&frame->localsSupplied, &r.localsSupplied);
+    const uint64_t offsets = CopySavedState(&frame->localsSupplied, &r.localsSupplied);
+    if (on) on->offsets = offsets;
     // A return into the same script's code leaves the code fields alone.
     if (!kCommon && !r.view) {
         CodeFromViewWhole(frame, r.saved);
         frame->view = nullptr;
+        if (on) on->decoded = r.saved.decoded;
         return true;
     }
     if (r.view != frame->view) {
         CodeFromView(frame, *r.view);
         frame->view = r.view;
+        if (on) on->decoded = r.view->decoded;
         return true;
     }
+    if (on) on->decoded = frame->decoded;
     return false;
 }
 
@@ -1352,14 +1375,15 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
     if (frame->localsSupplied && NothingToRelease(sp, frame, r)) [[likely]] {
         --frame->callTop;
         uint8_t* const returnTo = r.returnTo;
-        RestoreCaller(frame, r);
+        VMWayOn on;
+        RestoreCaller(frame, r, &on);
         // A statement's call drops the 0 at once: its popz is run here.
-        const VMDecoded& next = frame->decoded[frame->cursor];
+        const VMDecoded& next = on.decoded[VM_OffsetsCursor(on.offsets)];
         if (next.handler == &VM_DropCallResult) {
             VM_StepTo(frame, next);
-            return VM_RunNextInstruction(frame, returnTo);
+            return VM_RunNextAt(frame, returnTo, on.decoded, VM_OffsetsAfter(next));
         }
-        return VM_RunNextInstruction(frame, VM_PushValue(frame, returnTo, zero));
+        return VM_RunNextAt(frame, VM_PushValue(frame, returnTo, zero), on.decoded, on.offsets);
     }
     return ReturnOffEndChecked(sp, frame);
 }
@@ -1396,7 +1420,7 @@ namespace {
 
 namespace {
 
-uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result);
+uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result, VMWayOn on);
 
 // The common return of a value from a script call (its entry checked by the
 // caller) that has nothing to release but a locals object: no with-block,
@@ -1407,7 +1431,8 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result);
 // the caller stores it in next, as StoreResultInCaller does.
 // ReturnThrough makes such a return through r once it is known to be one.
 [[gnu::always_inline]] inline uint8_t* ReturnThrough(uint8_t* sp, VMFrame* frame, const VMCallRecord& r,
-                                                     bool* intoOtherCode, RValue* returned = nullptr)
+                                                     bool* intoOtherCode, RValue* returned = nullptr,
+                                                     VMWayOn* on = nullptr)
 {
     --frame->callTop;
     const RValue result = VM_LoadValue(sp);
@@ -1417,7 +1442,7 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result);
     // below the stack pointer with their tags, which nothing reads there
     // (every push writes the tags of the words it covers).
     if (top != sp) VM_PushValue(frame, r.returnTo, result);
-    *intoOtherCode = RestoreCaller(frame, r);
+    *intoOtherCode = RestoreCaller(frame, r, on);
     return top;
 }
 
@@ -1465,20 +1490,22 @@ namespace {
 // The result comes in registers, not from a stack entry: a 16-byte read of
 // an entry written a moment before as two 8-byte halves waits for both
 // stores to reach the cache.
-[[gnu::always_inline]] inline bool StoreInCaller(VMFrame* frame, const RValue& result)
+// Returns the store's decoded entry when it took the result, else null.
+// `on` is the way on RestoreCaller put back.
+[[gnu::always_inline]] inline const VMDecoded* StoreInCaller(VMFrame* frame, const RValue& result, const VMWayOn& on)
 {
-    const VMDecoded& next = frame->decoded[frame->cursor];
-    if (next.handler != &VM_LocalStoreFast) return false;
+    const VMDecoded& next = on.decoded[VM_OffsetsCursor(on.offsets)];
+    if (next.handler != &VM_LocalStoreFast) return nullptr;
     const uint32_t w = VM_Load<uint32_t>(next.operand);
     const ZuObjectBase* const locals = frame->locals;
     const uint32_t slot = (w & 0x0FFFFFFFu) - 100000;
     if ((w & 0xA0000000u) != 0xA0000000u || !locals || !locals->m_slots || slot >= uint32_t(locals->m_slotCount))
-        return false;
+        return nullptr;
     RValue* const target = &locals->m_slots[slot];
-    if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return false;
+    if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return nullptr;
     *target = result;
     VM_StepTo(frame, next);
-    return true;
+    return &next;
 }
 
 // Pushes a real at top (the stack pointer after it) as a value entry: one
@@ -1496,11 +1523,12 @@ namespace {
 
 // A real returned into other code: stored in the caller's local as above,
 // or pushed at top for the loop to go on with.
-[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top, double result)
+[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top, double result, VMWayOn on)
 {
     RValue v;
     RValue_SetReal(&v, result);
-    if (StoreInCaller(frame, v)) return VM_RunNextInstruction(frame, top + 16);
+    if (const VMDecoded* store = StoreInCaller(frame, v, on))
+        return VM_RunNextAt(frame, top + 16, on.decoded, VM_OffsetsAfter(*store));
     PutReal(frame, top, result);
     return top;
 }
@@ -1508,11 +1536,12 @@ namespace {
 // The same for a result of any kind already pushed at top: only a real is
 // taken (it holds no reference, so the copy and the slot's old real or
 // unset need no count).
-[[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result)
+[[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result, VMWayOn on)
 {
     if (result.kind != VALUE_REAL) return top;
-    if (!StoreInCaller(frame, result)) return top;
-    return VM_RunNextInstruction(frame, top + 16);
+    const VMDecoded* const store = StoreInCaller(frame, result, on);
+    if (!store) return top;
+    return VM_RunNextAt(frame, top + 16, on.decoded, VM_OffsetsAfter(*store));
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
@@ -1526,10 +1555,11 @@ namespace {
     frame->instructionOffset = frame->pc;
     --frame->callTop;
     uint8_t* const top = r.returnTo - 16;
-    if (RestoreCaller(frame, r)) [[unlikely]]
-        return StoreResultInCaller(frame, top, result.val);
+    VMWayOn on;
+    if (RestoreCaller(frame, r, &on)) [[unlikely]]
+        return StoreResultInCaller(frame, top, result.val, on);
     PutReal(frame, top, result.val);
-    return VM_RunNextInstruction(frame, top);
+    return VM_RunNextAt(frame, top, on.decoded, on.offsets);
 }
 
 } // namespace
@@ -1864,10 +1894,11 @@ template <bool kProven>
     // caller stores it in next, as StoreResultInCaller does.
     bool intoOtherCode;
     RValue result;
-    uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode, &result);
+    VMWayOn on;
+    uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode, &result, &on);
     if (intoOtherCode) [[unlikely]]
-        return StoreRealResultInCaller(frame, top, result);
-    return VM_RunNextInstruction(frame, top);
+        return StoreRealResultInCaller(frame, top, result, on);
+    return VM_RunNextAt(frame, top, on.decoded, on.offsets);
 }
 
 } // namespace

@@ -34,7 +34,9 @@ template <Constant kFrom, bool kIntoCall = false>
     if constexpr (kIntoCall) {
         if (reinterpret_cast<uintptr_t>(top) < frame->roomFloor) [[unlikely]]
             return top;
-        const VMDecoded& next = frame->decoded[frame->cursor];
+        // The conversion's entry is followed by the call's (the shape is
+        // chosen only so): found from it, not from the offsets just stored.
+        const VMDecoded& next = (&conv)[1];
         VM_StepTo(frame, next);
         return next.handler(next.word, top, next.operand, frame);
     }

@@ -327,6 +327,38 @@ constexpr uintptr_t VM_NATIVE_CHAIN_BYTES = 16 * 1024;
     VM_StepTo(frame, d);
     return d.handler(d.word, sp, d.operand, frame);
 }
+// The frame's offsets (pc, then cursor) as one word, pc in the low half, as
+// a call record keeps them and a return puts them back.
+inline int32_t VM_OffsetsPc(uint64_t offsets)
+{
+    return int32_t(uint32_t(offsets));
+}
+inline int32_t VM_OffsetsCursor(uint64_t offsets)
+{
+    return int32_t(uint32_t(offsets >> 32));
+}
+// The offsets the frame goes on with after the decoded entry d.
+[[gnu::always_inline]] inline uint64_t VM_OffsetsAfter(const VMDecoded& d)
+{
+    uint64_t offsets;
+    __builtin_memcpy(&offsets, &d.nextPc, 8);
+    return offsets;
+}
+// VM_RunNextInstruction for a handler that has just stored the frame's
+// offsets and its decoded entries (a return) and still holds them: the step
+// is found from the registers, not read back from the frame, where the read
+// would wait on those stores (every step's handler is found through the
+// offsets of the one before, so such a wait lies on the whole chain).
+[[gnu::always_inline]] inline uint8_t* VM_RunNextAt(VMFrame* frame, uint8_t* sp, const VMDecoded* decoded,
+                                                    uint64_t offsets)
+{
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        VM_OffsetsPc(offsets) >= frame->validLength) [[unlikely]]
+        return sp;
+    const VMDecoded& d = decoded[VM_OffsetsCursor(offsets)];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
+}
 // Where the current call's entries end: where its arguments start.
 inline uint8_t* VM_Ceiling(const VMFrame* frame)
 {

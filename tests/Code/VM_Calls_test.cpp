@@ -1833,4 +1833,99 @@ TEST_F(VMCalls, AReturnGoingOnIntoItsCallerActsAsTheLoop)
     }
 }
 
+// Each shape of return goes on in its caller's next instruction from the
+// call's record: into a store of the result, a popz, an operator, a return,
+// the end of the caller's code; into another script's code, the outermost
+// code and the same script's code (recursion deep enough to grow the
+// stack). Every combination gives what the instructions give one at a time
+// under a debugger, with the second argument a real and an int64.
+TEST_F(VMCalls, AReturnGoesOnInItsCallersNextInstructionFromTheRecord)
+{
+    enum : int32_t { kArg = 100000, kSum, kDiff, kEnds, kKeep, kSelf, kCallers };
+    const int32_t callees[] = {kArg, kSum, kDiff, kEnds, kKeep};
+    // The callers, each caller(x) calling the callee with (x, 1) and going
+    // on after it another way.
+    enum Then { kStore, kDrop, kAdd, kReturn, kEnd, kThens };
+    for (const bool int64Second : {false, true}) {
+        SCOPED_TRACE(int64Second ? "an int64 second argument" : "a real second argument");
+        const auto second = [int64Second](Asm& a) -> Asm& {
+            return int64Second ? a.PushL(1).Conv(L, V) : a.PushD(1).Conv(D, V);
+        };
+        std::vector<std::pair<std::string, Asm>> scripts(kCallers - kArg);
+        scripts[kArg - kArg] = {"scr_arg", Asm().PushVar(-13, 0).Ret(V)};
+        scripts[kSum - kArg] = {"scr_sum", Asm().PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V)};
+        scripts[kDiff - kArg] = {"scr_diff", Asm().PushVar(-13, 0).PushVar(-13, 1).Op(OP_SUB, V, V).Ret(V)};
+        scripts[kEnds - kArg] = {"scr_ends", Asm().PushVar(-13, 0).PopVar(-7, 100000)};
+        scripts[kKeep - kArg] = {"scr_keep",
+                                 Asm().PushVar(-13, 0).PopVar(-7, 100000).PushVar(-7, 100000).Ret(V)};
+        // self(n) = n <= 0 ? 0 : (r = self(n - 1), r + 1)
+        Asm self;
+        self.PushVar(-13, 0).PushD(0).Conv(D, V).Set(2, V, V).BrFalse("recurse");
+        self.PushD(0).Conv(D, V).Ret(V);
+        self.Label("recurse").PushVar(-13, 0).PushD(1).Conv(D, V).Op(OP_SUB, V, V).Call(kSelf, 1);
+        self.PopVar(-7, 100000).PushVar(-7, 100000).PushD(1).Conv(D, V).Op(OP_ADD, V, V).Ret(V);
+        scripts[kSelf - kArg] = {"scr_self", self};
+        // The call of callee c with (x, 1) and what follows it.
+        const auto callThen = [&](Asm& a, int32_t c, Then then) {
+            if (then == kAdd) a.PushVar(-13, 0);
+            second(a).PushVar(-13, 0).Call(c, 2);
+            switch (then) {
+            case kStore: a.PopVar(-7, 100000).PushVar(-7, 100000).Ret(V); break;
+            case kDrop: a.Popz(V).PushD(7).Conv(D, V).Ret(V); break;
+            case kAdd: a.Op(OP_ADD, V, V).Ret(V); break;
+            case kReturn: a.Ret(V); break;
+            default: break;  // the caller's code ends at the call
+            }
+        };
+        std::vector<int32_t> callers;
+        for (const int32_t c : callees) {
+            for (int then = 0; then < kThens; ++then) {
+                Asm a;
+                callThen(a, c, Then(then));
+                callers.push_back(int32_t(kArg + scripts.size()));
+                scripts.push_back({"scr_caller_" + std::to_string(scripts.size()), a});
+            }
+        }
+        // What f(x, 1) gives, and what a caller of it gives.
+        const auto f = [](int32_t c, double x) {
+            return c == kArg || c == kKeep ? x : c == kSum ? x + 1 : c == kDiff ? x - 1 : 0;
+        };
+        const auto caller = [&](int32_t c, Then then, double x) {
+            return then == kStore || then == kReturn ? f(c, x) : then == kDrop ? 7 : then == kAdd ? x + f(c, x) : 0;
+        };
+        for (const int32_t depth : {1, 3000}) {
+            SCOPED_TRACE(depth);
+            Scripts table(scripts);
+            // The outermost code calls every caller with x = 5, then makes
+            // each call itself (into the outermost code), then self(depth).
+            Asm main;
+            double want = 0;
+            main.PushD(0).Conv(D, V);
+            size_t k = 0;
+            for (const int32_t c : callees) {
+                for (int then = 0; then < kThens; ++then, ++k) {
+                    main.PushD(5).Conv(D, V).Call(callers[k], 1).Op(OP_ADD, V, V);
+                    want += caller(c, Then(then), 5);
+                }
+                second(main).PushD(6).Conv(D, V).Call(c, 2).Op(OP_ADD, V, V);
+                want += f(c, 6);
+            }
+            main.PushD(depth).Conv(D, V).Call(kSelf, 1).Op(OP_ADD, V, V).Ret(V);
+            want += depth;
+            Program p(main);
+            Outcome seen[2];
+            for (const bool debugging : {false, true}) {
+                const bool wasDebugging = VM_Debugging();
+                VM_SetDebugging(debugging);
+                seen[debugging] = RunTwice(p);
+                VM_SetDebugging(wasDebugging);
+            }
+            ExpectAlike(seen[0], seen[1], "under a debugger");
+            EXPECT_TRUE(seen[0].ran);
+            EXPECT_EQ(want, seen[0].value);
+            EXPECT_EQ("", seen[0].error);
+        }
+    }
+}
+
 }  // namespace VM_Calls_test
