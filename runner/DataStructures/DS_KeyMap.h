@@ -148,7 +148,7 @@ public:
         if constexpr (Numbers) {
             uint32_t k;
             if (m_whole.Covers(tag, &k) ||
-                (CKeyMapWhole::WholeBelow(tag, 4294967296.0, &k) && ExtendWhole(k))) {
+                (CKeyMapWhole::WholeBelow(tag, uint64_t(1) << 32, &k) && ExtendWhole(k))) {
                 // (The map links every held entry before it asks for a place.)
                 uint32_t& head = m_whole.Slot(k);
                 if (head) {
@@ -168,7 +168,7 @@ public:
     {
         if constexpr (Numbers)
             return m_whole.Covers(tag, k) ||
-                   (CKeyMapWhole::WholeBelow(tag, 4294967296.0, k) && ExtendWhole(*k));
+                   (CKeyMapWhole::WholeBelow(tag, uint64_t(1) << 32, k) && ExtendWhole(*k));
         else
             return false;
     }
@@ -314,6 +314,11 @@ public:
             const uint32_t h = whole.Head(k);
             if (!h) return nullptr;
             e = CKeyMapWhole::IsHeld(h) ? whole.Held(h) : &m_nodes.At(h)->entry;
+            // The place's first key has the key's value exactly (a whole
+            // number): as a plain real it differs from it by 0, within any
+            // epsilon but NaN.
+            if (e->key.kind == VALUE_REAL && DsPrecision_Get() >= 0.0) return const_cast<KeyMapEntry*>(e);
+            return Find(key);
         } else {
             uint32_t handle;
             const KeyMapNode* n = m_numbers.FindNode(tag, &handle);

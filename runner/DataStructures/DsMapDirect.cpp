@@ -12,15 +12,21 @@ namespace {
 [[gnu::always_inline]] inline CDS_KeyMap* MapOf(const RValue* id)
 {
     if (RValue_Kind(id) != VALUE_REAL) return nullptr;
-    const double d = id->val;
-    if (!(d > -1.0 && d < 2147483648.0)) return nullptr;
-    return Ds_MapTable().Get(int32_t(d));
+    // Truncated toward zero as an id is: every real at or below -1, NaN and
+    // every real past the int64 range give a negative number, which is past
+    // every id unsigned, as is every real from 2^31 up.
+    const int64_t whole = DsKey_Truncate(id->val);
+    const DsIdTable<CDS_KeyMap>& table = Ds_MapTable();
+    if (uint64_t(whole) >= uint64_t(uint32_t(table.count))) return nullptr;
+    return table.entries[whole];
 }
 
 // Keys looked up without anything to report: the number kinds and strings
 // with text.
 [[gnu::always_inline]] inline bool PlainKey(const RValue* key)
 {
+    if (key->kind == VALUE_REAL) [[likely]]
+        return true;
     switch (RValue_Kind(key)) {
     case VALUE_REAL:
     case VALUE_INT32:
@@ -35,6 +41,14 @@ namespace {
 [[gnu::always_inline]] inline KeyMapEntry* Lookup(const CDS_KeyMap* m, const RValue* key)
 {
     return key->kind == VALUE_REAL ? m->FindReal(key) : m->Find(key);
+}
+
+// A stored value of a kind that holds a reference (or none) as the
+// handler's answer copies it; out of line, so the common path saves fewer
+// registers.
+[[gnu::noinline]] void AnswerStored(RValue* result, const RValue* v)
+{
+    *result = DsAnswer::Stored(v, true).value;
 }
 
 // The result is the real 0 the VM starts a call's result as: set without a release.
@@ -66,7 +80,7 @@ bool DsMapDirect_FindValue(RValue* result, const RValue* args)
         result->kind = kind;
         return true;
     }
-    *result = DsAnswer::Stored(v, true).value;
+    AnswerStored(result, v);
     return true;
 }
 
