@@ -51,6 +51,8 @@ public:
         return At(m_count++);
     }
     uint32_t Count() const { return m_count; }
+    // Whether Take has room for the next entry without a new block.
+    [[gnu::always_inline]] bool HasRoom() const { return m_count + CKeyMapBlocks<KeyMapEntry>::kFirst != m_blocks.Limit(); }
     // Gives every block back (the entries have left or been destroyed).
     void Clear()
     {
@@ -129,6 +131,8 @@ public:
         *place = kHeld | (m_held.Count() - 1);
         return entry;
     }
+    // Whether Hold takes its entry without a new block.
+    [[gnu::always_inline]] bool HasRoomToHold() const { return m_held.HasRoom(); }
     uint32_t HeldCount() const { return m_held.Count(); }
     // Each held entry, in the order they came.
     template <class F>

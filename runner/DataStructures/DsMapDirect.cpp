@@ -25,8 +25,6 @@ namespace {
 // with text.
 [[gnu::always_inline]] inline bool PlainKey(const RValue* key)
 {
-    if (key->kind == VALUE_REAL) [[likely]]
-        return true;
     switch (RValue_Kind(key)) {
     case VALUE_REAL:
     case VALUE_INT32:
@@ -43,26 +41,29 @@ namespace {
     return key->kind == VALUE_REAL ? m->FindReal(key) : m->Find(key);
 }
 
-// A stored value of a kind that holds a reference (or none) as the
-// handler's answer copies it; out of line, so the common path saves fewer
-// registers.
-[[gnu::noinline]] void AnswerStored(RValue* result, const RValue* v)
-{
-    *result = DsAnswer::Stored(v, true).value;
-}
-
 // The result is the real 0 the VM starts a call's result as: set without a release.
 [[gnu::always_inline]] inline void SetNumber(RValue* result, double d)
 {
     result->val = d;
 }
 
-} // namespace
-
-bool DsMapDirect_FindValue(RValue* result, const RValue* args)
+[[gnu::always_inline]] inline bool IsNumber(uint32_t kind)
 {
-    if (!PlainKey(&args[1])) return false;
-    DsScopedLock lock;
+    return kind == VALUE_REAL || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_INT32;
+}
+
+// A stored number straight into the result, field by field (the VM reads
+// it back so), a nested mark left out, as the handler answers it.
+[[gnu::always_inline]] inline void AnswerNumber(RValue* result, const RValue* v, uint32_t kind)
+{
+    result->v64 = kind == VALUE_INT32 ? uint64_t(uint32_t(v->v32)) : v->v64;
+    result->flags = v->flags;
+    result->kind = kind;
+}
+
+// Each form's work with "DsMutex" held and its key checked.
+bool FindValueHeld(RValue* result, const RValue* args)
+{
     const CDS_KeyMap* m = MapOf(&args[0]);
     if (!m) return false;
     const KeyMapEntry* e = Lookup(m, &args[1]);
@@ -70,18 +71,123 @@ bool DsMapDirect_FindValue(RValue* result, const RValue* args)
         RValue_SetUndefined(result);
         return true;
     }
-    // A number straight into the result, field by field (the VM reads it
-    // back so); anything else as the handler's answer copies it.
+    // Anything but a number as the handler's answer copies it.
     const RValue* v = &e->value;
     const uint32_t kind = RValue_Kind(v);
-    if (kind == VALUE_REAL || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_INT32) {
-        result->v64 = kind == VALUE_INT32 ? uint64_t(uint32_t(v->v32)) : v->v64;
-        result->flags = v->flags;
-        result->kind = kind;
+    if (IsNumber(kind)) AnswerNumber(result, v, kind);
+    else *result = DsAnswer::Stored(v, true).value;
+    return true;
+}
+
+bool AddHeld(RValue* result, const RValue* args)
+{
+    CDS_KeyMap* m = MapOf(&args[0]);
+    if (!m) return false;
+    const bool added = args[1].kind == VALUE_REAL ? m->AddReal(&args[1], &args[2]) : m->Add(&args[1], &args[2]);
+    SetNumber(result, added ? 1.0 : 0.0);
+    return true;
+}
+
+bool ReplaceHeld(RValue* result, const RValue* args)
+{
+    CDS_KeyMap* m = MapOf(&args[0]);
+    if (!m) return false;
+    // A key that is there takes the value as Replace gives it.
+    if (KeyMapEntry* e = Lookup(m, &args[1])) {
+        e->SetValue(&args[2]);
+        SetNumber(result, 1.0);
         return true;
     }
-    AnswerStored(result, v);
+    SetNumber(result, m->Replace(&args[1], &args[2]) ? 1.0 : 0.0);
     return true;
+}
+
+// The forms' common case runs in line, with no call, so it saves and
+// restores no registers: a plain real key, the lock taken the fast way at
+// no depth, the entry's place found, a number read or written. Anything
+// else leaves through one of these, each a jump to the general way with
+// nothing changed.
+using HeldWork = bool (*)(RValue* result, const RValue* args);
+
+// The form's general way: its key checked, the lock taken as DsScopedLock
+// takes it.
+template <HeldWork kWork>
+[[gnu::noinline]] bool Locked(RValue* result, const RValue* args)
+{
+    if (!PlainKey(&args[1])) return false;
+    DsScopedLock lock;
+    return kWork(result, args);
+}
+
+// Entered in line while another thread wants the lock: waits as the lock's
+// entry does, then the work.
+template <HeldWork kWork>
+[[gnu::noinline]] bool AfterWaiting(RValue* result, const RValue* args)
+{
+    DsMutex_WaitFast();
+    const bool answered = kWork(result, args);
+    DsMutex_Unlock();
+    return answered;
+}
+
+// Left in line, the work undone, with another thread waiting for the lock:
+// wakes it, then the general way.
+template <HeldWork kWork>
+[[gnu::noinline]] bool WokenThenLocked(RValue* result, const RValue* args)
+{
+    DsMutex_WakeFull();
+    return Locked<kWork>(result, args);
+}
+
+// Left in line with the answer given and another thread waiting: wakes it.
+[[gnu::noinline]] bool WokenAnswering(bool answered)
+{
+    DsMutex_WakeFull();
+    return answered;
+}
+
+// The lock left in line before the general way (the work undone).
+template <HeldWork kWork>
+[[gnu::always_inline]] inline bool LeaveForLocked(RValue* result, const RValue* args)
+{
+    return DsMutex_LeaveInLine() ? Locked<kWork>(result, args) : WokenThenLocked<kWork>(result, args);
+}
+
+// The lock left in line with the answer given.
+[[gnu::always_inline]] inline bool LeaveAnswering(bool answered)
+{
+    return DsMutex_LeaveInLine() ? answered : WokenAnswering(answered);
+}
+
+} // namespace
+
+bool DsMapDirect_FindValue(RValue* result, const RValue* args)
+{
+    if (args[1].kind != VALUE_REAL) return Locked<FindValueHeld>(result, args);
+    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
+        return in == 0 ? Locked<FindValueHeld>(result, args) : AfterWaiting<FindValueHeld>(result, args);
+    const CDS_KeyMap* m = MapOf(&args[0]);
+    KeyMapEntry* e;
+    if (!m || !m->FindRealInLine(&args[1], &e)) [[unlikely]]
+        return LeaveForLocked<FindValueHeld>(result, args);
+    if (!e) {
+        RValue_SetUndefined(result);
+        return LeaveAnswering(true);
+    }
+    const RValue* v = &e->value;
+    const uint32_t kind = RValue_Kind(v);
+    if (IsNumber(kind)) {
+        AnswerNumber(result, v, kind);
+    } else if (kind == VALUE_STRING) {
+        // As the handler's answer copies a string: one more reference.
+        result->pStr = v->pStr;
+        if (v->pStr) v->pStr->IncRef();
+        result->flags = v->flags;
+        result->kind = kind;
+    } else {
+        return LeaveForLocked<FindValueHeld>(result, args);
+    }
+    return LeaveAnswering(true);
 }
 
 bool DsMapDirect_Exists(RValue* result, const RValue* args)
@@ -96,13 +202,14 @@ bool DsMapDirect_Exists(RValue* result, const RValue* args)
 
 bool DsMapDirect_Add(RValue* result, const RValue* args)
 {
-    if (!PlainKey(&args[1])) return false;
-    DsScopedLock lock;
+    if (args[1].kind != VALUE_REAL) return Locked<AddHeld>(result, args);
+    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
+        return in == 0 ? Locked<AddHeld>(result, args) : AfterWaiting<AddHeld>(result, args);
     CDS_KeyMap* m = MapOf(&args[0]);
-    if (!m) return false;
-    const bool added = args[1].kind == VALUE_REAL ? m->AddReal(&args[1], &args[2]) : m->Add(&args[1], &args[2]);
-    SetNumber(result, added ? 1.0 : 0.0);
-    return true;
+    if (!m || !m->AddRealInLine(&args[1], &args[2])) [[unlikely]]
+        return LeaveForLocked<AddHeld>(result, args);
+    SetNumber(result, 1.0);
+    return LeaveAnswering(true);
 }
 
 bool DsMapDirect_Set(RValue*, const RValue* args)
@@ -117,18 +224,17 @@ bool DsMapDirect_Set(RValue*, const RValue* args)
 
 bool DsMapDirect_Replace(RValue* result, const RValue* args)
 {
-    if (!PlainKey(&args[1])) return false;
-    DsScopedLock lock;
+    if (args[1].kind != VALUE_REAL) return Locked<ReplaceHeld>(result, args);
+    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
+        return in == 0 ? Locked<ReplaceHeld>(result, args) : AfterWaiting<ReplaceHeld>(result, args);
     CDS_KeyMap* m = MapOf(&args[0]);
-    if (!m) return false;
-    // A key that is there takes the value as Replace gives it.
-    if (KeyMapEntry* e = Lookup(m, &args[1])) {
-        e->SetValue(&args[2]);
-        SetNumber(result, 1.0);
-        return true;
-    }
-    SetNumber(result, m->Replace(&args[1], &args[2]) ? 1.0 : 0.0);
-    return true;
+    KeyMapEntry* e;
+    // A key that is there, a number over a number: SetValue's way in line.
+    if (!m || !m->FindRealInLine(&args[1], &e) || !e || RValue_HoldsReference(&e->value) ||
+        !RValue_CopyNumber(&e->value, &args[2])) [[unlikely]]
+        return LeaveForLocked<ReplaceHeld>(result, args);
+    SetNumber(result, 1.0);
+    return LeaveAnswering(true);
 }
 
 bool DsMapDirect_Size(RValue* result, const RValue* args)
