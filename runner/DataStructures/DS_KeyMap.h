@@ -376,8 +376,10 @@ public:
         if (kind != VALUE_REAL && kind != VALUE_INT64 && kind != VALUE_BOOL && kind != VALUE_INT32) return false;
         KeyMapEntry* entry = whole.Hold(place);
         entry->key = *key;
-        entry->value.v64 = 0;
-        RValue_CopyNumber(&entry->value, value);
+        // As RValue_CopyNumber copies it into a zeroed value.
+        entry->value.v64 = kind == VALUE_INT32 ? uint64_t(uint32_t(value->v32)) : uint64_t(value->v64);
+        entry->value.flags = value->flags;
+        entry->value.kind = value->kind;
         ++whole.m_used;
         ++m_count;
         return true;
