@@ -105,28 +105,11 @@ template <int32_t N>
 // takes no reference here and none is dropped after. False, with nothing
 // else written, for anything the pushes would take another way (no such
 // local or argument, an unset local with its message, another kind).
-// The sources' kinds a step is made for: any of them but game strings,
-// game strings among them, or locals only (one bound for all of them).
-enum Sources : int32_t { kAnySources, kGameStrings, kLocalsOnly };
-
-template <int32_t K, Sources kSources>
+template <int32_t K, bool kStrings>
 [[gnu::always_inline]] inline bool ReadSources(const VMBuiltinLocalsSite* at, uint8_t* sp, const VMFrame* frame)
 {
-    constexpr bool kStrings = kSources == kGameStrings;
     // (Read once: the copies below sp could alias them for the compiler.)
     const ZuObjectBase* const locals = frame->locals;
-    if constexpr (kSources == kLocalsOnly) {
-        if (!locals || !locals->m_slots || at->lastLocal >= uint32_t(locals->m_slotCount)) [[unlikely]]
-            return false;
-        const RValue* const slots = locals->m_slots;
-        for (int32_t j = 0; j < K; ++j) {
-            const RValue* v = &slots[at->sources[j].slot];
-            if (v->kind != VALUE_REAL && v->kind != VALUE_STRING) [[unlikely]]
-                return false;
-            __builtin_memcpy(sp - 16 * (j + 1), v, 16);
-        }
-        return true;
-    }
     const RValue* const slots = locals ? locals->m_slots : nullptr;
     const uint32_t slotCount = slots ? uint32_t(locals->m_slotCount) : 0;
     for (int32_t j = 0; j < K; ++j) {
@@ -213,7 +196,7 @@ enum Then : int32_t { kPushes, kDrops, kStores, kAddsInto };
 
 // Runs at the first of the K pushes before a call of N arguments (the top
 // K its sources, the others already on the stack).
-template <int32_t N, int32_t K, Then kThen, Sources kSources>
+template <int32_t N, int32_t K, Then kThen, bool kStrings>
 uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const auto* at = reinterpret_cast<const VMBuiltinLocalsSite*>(operand);
@@ -240,8 +223,7 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
         if (VM_Ceiling(frame) - sp < 16 * (N - K) || !AreValues<N - K>(frame, sp)) [[unlikely]]
             return FirstPushAlone(at, word, sp, frame);
     }
-    constexpr bool kStrings = kSources == kGameStrings;
-    if (!ReadSources<K, kSources>(at, sp, frame)) [[unlikely]]
+    if (!ReadSources<K, kStrings>(at, sp, frame)) [[unlikely]]
         return FirstPushAlone(at, word, kThen == kAddsInto ? sp + 16 : sp, frame);
     uint8_t* const args = sp - 16 * K;
     RValue* result = reinterpret_cast<RValue*>(args - 16);
@@ -297,19 +279,15 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
     return VM_RunNextInstruction(frame, VM_PushResultByFields(frame, top, *result));
 }
 
-// By count, sources, what follows and the sources' kinds:
-// kLocalsCalls[N][K][kThen][kSources] (kAddsInto is chosen only with K == N).
-template <int32_t N, int32_t K, Then kThen>
-constexpr VMHandler kByKinds[3] = {&CallFromSources<N, K, kThen, kAnySources>,
-                                   &CallFromSources<N, K, kThen, kGameStrings>,
-                                   &CallFromSources<N, K, kThen, kLocalsOnly>};
+// By count, sources, what follows and game strings among the sources:
+// kLocalsCalls[N][K][kThen][kStrings] (kAddsInto is chosen only with K == N).
 template <int32_t N, int32_t K>
-constexpr VMHandler kBySources[4][3] = {
-    {kByKinds<N, K, kPushes>[0], kByKinds<N, K, kPushes>[1], kByKinds<N, K, kPushes>[2]},
-    {kByKinds<N, K, kDrops>[0], kByKinds<N, K, kDrops>[1], kByKinds<N, K, kDrops>[2]},
-    {kByKinds<N, K, kStores>[0], kByKinds<N, K, kStores>[1], kByKinds<N, K, kStores>[2]},
-    {kByKinds<N, K, kAddsInto>[0], kByKinds<N, K, kAddsInto>[1], kByKinds<N, K, kAddsInto>[2]}};
-using VMHandlerChoices = VMHandler[4][3];
+constexpr VMHandler kBySources[4][2] = {
+    {&CallFromSources<N, K, kPushes, false>, &CallFromSources<N, K, kPushes, true>},
+    {&CallFromSources<N, K, kDrops, false>, &CallFromSources<N, K, kDrops, true>},
+    {&CallFromSources<N, K, kStores, false>, &CallFromSources<N, K, kStores, true>},
+    {&CallFromSources<N, K, kAddsInto, false>, &CallFromSources<N, K, kAddsInto, true>}};
+using VMHandlerChoices = VMHandler[4][2];
 constexpr const VMHandlerChoices* kLocalsCalls[4][4] = {
     {},
     {nullptr, &kBySources<1, 1>},
@@ -502,16 +480,11 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
         site.firstHandler = push.handler;
         site.firstOperand = push.operand;
         site.site = const_cast<VMBuiltinSite*>(reinterpret_cast<const VMBuiltinSite*>(call.operand));
-        site.localsOnly = true;
-        site.lastLocal = then == kAddsInto ? sum : 0;
         for (int32_t j = 0; j < k; ++j) {
             site.sources[j] = sources[j];
             site.strings |= sources[j].from == VMBuiltinLocalsSite::kString;
-            site.localsOnly &= sources[j].from == VMBuiltinLocalsSite::kLocal;
-            if (sources[j].from == VMBuiltinLocalsSite::kLocal && sources[j].slot > site.lastLocal)
-                site.lastLocal = sources[j].slot;
         }
         push.operand = reinterpret_cast<const uint8_t*>(&site);
-        push.handler = (*kLocalsCalls[argc][k])[then][site.strings ? kGameStrings : site.localsOnly ? kLocalsOnly : kAnySources];
+        push.handler = (*kLocalsCalls[argc][k])[then][site.strings ? 1 : 0];
     }
 }

@@ -61,8 +61,6 @@ struct VMBuiltinLocalsSite {
     const uint8_t* firstOperand = nullptr;
     VMBuiltinSite* site = nullptr;  // the call's
     bool strings = false;  // a source is a game string (a step of its own)
-    bool localsOnly = false;  // every source is a local (a step of its own)
-    uint32_t lastLocal = 0;  // localsOnly: the highest slot among them and s's
     // `s = s + f(...)`: the slot of the local s, whose push the step starts
     // at (its value then lies below the sources).
     uint32_t sum = 0;
