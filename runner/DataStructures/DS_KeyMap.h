@@ -339,6 +339,24 @@ public:
         *found = const_cast<KeyMapEntry*>(e);
         return true;
     }
+    // FindRealInLine for the keys the whole-number part covers only, so it
+    // needs no probe of the node index: false as well for any other key.
+    [[gnu::always_inline]] bool FindWholeInLine(const RValue* key, KeyMapEntry** found) const
+    {
+        uint64_t tag;
+        __builtin_memcpy(&tag, &key->val, sizeof tag);
+        uint32_t k;
+        const CKeyMapWhole& whole = m_numbers.Whole();
+        if (!whole.Covers(tag, &k)) return false;
+        *found = nullptr;
+        const uint32_t h = whole.Head(k);
+        if (!h) return true;
+        const KeyMapEntry* e = CKeyMapWhole::IsHeld(h) ? whole.Held(h) : &m_nodes.At(h)->entry;
+        // (See FindRealInLine.)
+        if (e->key.kind != VALUE_REAL || !(DsPrecision_Get() >= 0.0)) return false;
+        *found = const_cast<KeyMapEntry*>(e);
+        return true;
+    }
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     bool Add(const RValue* key, const RValue* value);
     // Add for a plain real key, in line where the whole-number part takes the

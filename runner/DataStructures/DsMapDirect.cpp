@@ -104,9 +104,10 @@ bool ReplaceHeld(RValue* result, const RValue* args)
 
 // The forms' common case runs in line, with no call, so it saves and
 // restores no registers: a plain real key, the lock taken the fast way at
-// no depth, the entry's place found, a number read or written. Anything
-// else leaves through one of these, each a jump to the general way with
-// nothing changed.
+// no depth, the place of a whole-number key the map covers, a number read
+// or written. Anything else leaves through one of these, each a jump with
+// nothing changed yet: to the general way, or to the work under the lock
+// taken in line.
 using HeldWork = bool (*)(RValue* result, const RValue* args);
 
 // The form's general way: its key checked, the lock taken as DsScopedLock
@@ -130,15 +131,6 @@ template <HeldWork kWork>
     return answered;
 }
 
-// Left in line, the work undone, with another thread waiting for the lock:
-// wakes it, then the general way.
-template <HeldWork kWork>
-[[gnu::noinline]] bool WokenThenLocked(RValue* result, const RValue* args)
-{
-    DsMutex_WakeFull();
-    return Locked<kWork>(result, args);
-}
-
 // Left in line with the answer given and another thread waiting: wakes it.
 [[gnu::noinline]] bool WokenAnswering(bool answered)
 {
@@ -146,17 +138,18 @@ template <HeldWork kWork>
     return answered;
 }
 
-// The lock left in line before the general way (the work undone).
-template <HeldWork kWork>
-[[gnu::always_inline]] inline bool LeaveForLocked(RValue* result, const RValue* args)
-{
-    return DsMutex_LeaveInLine() ? Locked<kWork>(result, args) : WokenThenLocked<kWork>(result, args);
-}
-
 // The lock left in line with the answer given.
 [[gnu::always_inline]] inline bool LeaveAnswering(bool answered)
 {
     return DsMutex_LeaveInLine() ? answered : WokenAnswering(answered);
+}
+
+// What the in-line way leaves undone (nothing changed yet): the work with
+// the lock it took, then the lock left as it was taken.
+template <HeldWork kWork>
+[[gnu::noinline]] bool HeldThenLeft(RValue* result, const RValue* args)
+{
+    return LeaveAnswering(kWork(result, args));
 }
 
 } // namespace
@@ -168,8 +161,8 @@ bool DsMapDirect_FindValue(RValue* result, const RValue* args)
         return in == 0 ? Locked<FindValueHeld>(result, args) : AfterWaiting<FindValueHeld>(result, args);
     const CDS_KeyMap* m = MapOf(&args[0]);
     KeyMapEntry* e;
-    if (!m || !m->FindRealInLine(&args[1], &e)) [[unlikely]]
-        return LeaveForLocked<FindValueHeld>(result, args);
+    if (!m || !m->FindWholeInLine(&args[1], &e)) [[unlikely]]
+        return HeldThenLeft<FindValueHeld>(result, args);
     if (!e) {
         RValue_SetUndefined(result);
         return LeaveAnswering(true);
@@ -185,7 +178,7 @@ bool DsMapDirect_FindValue(RValue* result, const RValue* args)
         result->flags = v->flags;
         result->kind = kind;
     } else {
-        return LeaveForLocked<FindValueHeld>(result, args);
+        return HeldThenLeft<FindValueHeld>(result, args);
     }
     return LeaveAnswering(true);
 }
@@ -207,7 +200,7 @@ bool DsMapDirect_Add(RValue* result, const RValue* args)
         return in == 0 ? Locked<AddHeld>(result, args) : AfterWaiting<AddHeld>(result, args);
     CDS_KeyMap* m = MapOf(&args[0]);
     if (!m || !m->AddRealInLine(&args[1], &args[2])) [[unlikely]]
-        return LeaveForLocked<AddHeld>(result, args);
+        return HeldThenLeft<AddHeld>(result, args);
     SetNumber(result, 1.0);
     return LeaveAnswering(true);
 }
@@ -230,9 +223,9 @@ bool DsMapDirect_Replace(RValue* result, const RValue* args)
     CDS_KeyMap* m = MapOf(&args[0]);
     KeyMapEntry* e;
     // A key that is there, a number over a number: SetValue's way in line.
-    if (!m || !m->FindRealInLine(&args[1], &e) || !e || RValue_HoldsReference(&e->value) ||
+    if (!m || !m->FindWholeInLine(&args[1], &e) || !e || RValue_HoldsReference(&e->value) ||
         !RValue_CopyNumber(&e->value, &args[2])) [[unlikely]]
-        return LeaveForLocked<ReplaceHeld>(result, args);
+        return HeldThenLeft<ReplaceHeld>(result, args);
     SetNumber(result, 1.0);
     return LeaveAnswering(true);
 }
