@@ -62,7 +62,7 @@ namespace {
 }
 
 // Each form's work with "DsMutex" held and its key checked.
-[[gnu::always_inline]] inline bool FindValueHeld(RValue* result, const RValue* args)
+bool FindValueHeld(RValue* result, const RValue* args)
 {
     const CDS_KeyMap* m = MapOf(&args[0]);
     if (!m) return false;
@@ -79,7 +79,7 @@ namespace {
     return true;
 }
 
-[[gnu::always_inline]] inline bool AddHeld(RValue* result, const RValue* args)
+bool AddHeld(RValue* result, const RValue* args)
 {
     CDS_KeyMap* m = MapOf(&args[0]);
     if (!m) return false;
@@ -88,7 +88,7 @@ namespace {
     return true;
 }
 
-[[gnu::always_inline]] inline bool ReplaceHeld(RValue* result, const RValue* args)
+bool ReplaceHeld(RValue* result, const RValue* args)
 {
     CDS_KeyMap* m = MapOf(&args[0]);
     if (!m) return false;
