@@ -148,7 +148,7 @@ public:
         if constexpr (Numbers) {
             uint32_t k;
             if (m_whole.Covers(tag, &k) ||
-                (CKeyMapWhole::WholeBelow(tag, 4294967296.0, &k) && ExtendWhole(k))) {
+                (CKeyMapWhole::WholeBelow(tag, uint64_t(1) << 32, &k) && ExtendWhole(k))) {
                 // (The map links every held entry before it asks for a place.)
                 uint32_t& head = m_whole.Slot(k);
                 if (head) {
@@ -168,7 +168,7 @@ public:
     {
         if constexpr (Numbers)
             return m_whole.Covers(tag, k) ||
-                   (CKeyMapWhole::WholeBelow(tag, 4294967296.0, k) && ExtendWhole(*k));
+                   (CKeyMapWhole::WholeBelow(tag, uint64_t(1) << 32, k) && ExtendWhole(*k));
         else
             return false;
     }
@@ -305,25 +305,57 @@ public:
     // key: the answer Find gives.
     [[gnu::always_inline]] KeyMapEntry* FindReal(const RValue* key) const
     {
+        KeyMapEntry* e;
+        return FindRealInLine(key, &e) ? e : Find(key);
+    }
+    // FindReal's part without a call: true with the entry (null when there is
+    // none) where the first entry of the key's value is a plain real key or
+    // there is none; false where Find must answer.
+    [[gnu::always_inline]] bool FindRealInLine(const RValue* key, KeyMapEntry** found) const
+    {
         uint64_t tag;
         __builtin_memcpy(&tag, &key->val, sizeof tag);
         const KeyMapEntry* e;
         uint32_t k;
         const CKeyMapWhole& whole = m_numbers.Whole();
+        *found = nullptr;
         if (whole.Covers(tag, &k)) {
             const uint32_t h = whole.Head(k);
-            if (!h) return nullptr;
+            if (!h) return true;
             e = CKeyMapWhole::IsHeld(h) ? whole.Held(h) : &m_nodes.At(h)->entry;
+            // The place's first key has the key's value exactly (a whole
+            // number): as a plain real it differs from it by 0, within any
+            // epsilon but NaN.
+            if (e->key.kind != VALUE_REAL || !(DsPrecision_Get() >= 0.0)) return false;
         } else {
             uint32_t handle;
             const KeyMapNode* n = m_numbers.FindNode(tag, &handle);
-            if (!n) return nullptr;
+            if (!n) return true;
             e = &n->entry;
+            const RValue& stored = e->key;
+            if (stored.kind != VALUE_REAL || !(__builtin_fabs(stored.val - key->val) <= DsPrecision_Get()))
+                return false;
         }
-        const RValue& stored = e->key;
-        if (stored.kind == VALUE_REAL && __builtin_fabs(stored.val - key->val) <= DsPrecision_Get())
-            return const_cast<KeyMapEntry*>(e);
-        return Find(key);
+        *found = const_cast<KeyMapEntry*>(e);
+        return true;
+    }
+    // FindRealInLine for the keys the whole-number part covers only, so it
+    // needs no probe of the node index: false as well for any other key.
+    [[gnu::always_inline]] bool FindWholeInLine(const RValue* key, KeyMapEntry** found) const
+    {
+        uint64_t tag;
+        __builtin_memcpy(&tag, &key->val, sizeof tag);
+        uint32_t k;
+        const CKeyMapWhole& whole = m_numbers.Whole();
+        if (!whole.Covers(tag, &k)) return false;
+        *found = nullptr;
+        const uint32_t h = whole.Head(k);
+        if (!h) return true;
+        const KeyMapEntry* e = CKeyMapWhole::IsHeld(h) ? whole.Held(h) : &m_nodes.At(h)->entry;
+        // (See FindRealInLine.)
+        if (e->key.kind != VALUE_REAL || !(DsPrecision_Get() >= 0.0)) return false;
+        *found = const_cast<KeyMapEntry*>(e);
+        return true;
     }
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     bool Add(const RValue* key, const RValue* value);
@@ -341,6 +373,31 @@ public:
         entry->key = *key;
         entry->value.v64 = 0;
         if (!RValue_CopyNumber(&entry->value, value)) RValue_Copy(&entry->value, value);
+        ++whole.m_used;
+        ++m_count;
+        return true;
+    }
+    // AddReal's part without a call: true, the entry added as AddReal adds
+    // it, where the part takes it into an empty place of a page it has with
+    // no new block and the value is a number; false with nothing changed
+    // otherwise.
+    [[gnu::always_inline]] bool AddRealInLine(const RValue* key, const RValue* value)
+    {
+        uint64_t tag;
+        __builtin_memcpy(&tag, &key->val, sizeof tag);
+        uint32_t k;
+        CKeyMapWhole& whole = m_numbers.Whole();
+        uint32_t* place;
+        if (!whole.Covers(tag, &k) || !(place = whole.PlaceIfPaged(k)) || *place || !whole.HasRoomToHold())
+            return false;
+        const uint32_t kind = RValue_Kind(value);
+        if (kind != VALUE_REAL && kind != VALUE_INT64 && kind != VALUE_BOOL && kind != VALUE_INT32) return false;
+        KeyMapEntry* entry = whole.Hold(place);
+        entry->key = *key;
+        // As RValue_CopyNumber copies it into a zeroed value.
+        entry->value.v64 = kind == VALUE_INT32 ? uint64_t(uint32_t(value->v32)) : uint64_t(value->v64);
+        entry->value.flags = value->flags;
+        entry->value.kind = value->kind;
         ++whole.m_used;
         ++m_count;
         return true;

@@ -19,6 +19,20 @@
 #include "DataStructures/DS_KeyMapBlocks.h"
 #include "DataStructures/DS_KeyMapEntry.h"
 #include "Platform/MemoryManager.h"
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+// A real truncated toward zero to 64 bits; NaN and reals outside the
+// int64 range give INT64_MIN, as the processor's truncation does.
+[[gnu::always_inline]] inline int64_t DsKey_Truncate(double d)
+{
+#if defined(__x86_64__)
+    return _mm_cvttsd_si64(_mm_set_sd(d));
+#else
+    return d > -9223372036854775808.0 && d < 9223372036854775808.0 ? int64_t(d) : INT64_MIN;
+#endif
+}
 
 // Entries held in the order they came: numbered from 0 in blocks that double
 // and never move (CKeyMapBlocks), so an entry's address holds until the
@@ -37,6 +51,8 @@ public:
         return At(m_count++);
     }
     uint32_t Count() const { return m_count; }
+    // Whether Take has room for the next entry without a new block.
+    [[gnu::always_inline]] bool HasRoom() const { return m_count + CKeyMapBlocks<KeyMapEntry>::kFirst != m_blocks.Limit(); }
     // Gives every block back (the entries have left or been destroyed).
     void Clear()
     {
@@ -64,20 +80,22 @@ public:
 
     // Whether a number key's tag (its value as a real, eight bytes) is that
     // of a whole number k with 0 <= k < limit (not -0, whose bits differ).
-    [[gnu::always_inline]] static bool WholeBelow(uint64_t tag, double limit, uint32_t* k)
+    // The truncation gives a negative number for anything below 0 and for
+    // NaN and reals too large for it, so one unsigned compare bounds it.
+    [[gnu::always_inline]] static bool WholeBelow(uint64_t tag, uint64_t limit, uint32_t* k)
     {
         double d;
         __builtin_memcpy(&d, &tag, sizeof d);
-        if (!(d >= 0.0 && d < limit)) return false;
-        const uint32_t whole = uint32_t(d);
+        const int64_t whole = DsKey_Truncate(d);
+        if (uint64_t(whole) >= limit) return false;
         const double back = double(whole);
         uint64_t bits;
         __builtin_memcpy(&bits, &back, sizeof bits);
-        *k = whole;
+        *k = uint32_t(whole);
         return bits == tag;
     }
     // Whether the tag is one of a key this part holds, and that key.
-    [[gnu::always_inline]] bool Covers(uint64_t tag, uint32_t* k) const { return WholeBelow(tag, m_limitReal, k); }
+    [[gnu::always_inline]] bool Covers(uint64_t tag, uint32_t* k) const { return WholeBelow(tag, m_limit, k); }
     // The first node of a covered key, kHeld and a held entry's number, or 0.
     [[gnu::always_inline]] uint32_t Head(uint32_t k) const
     {
@@ -113,6 +131,8 @@ public:
         *place = kHeld | (m_held.Count() - 1);
         return entry;
     }
+    // Whether Hold takes its entry without a new block.
+    [[gnu::always_inline]] bool HasRoomToHold() const { return m_held.HasRoom(); }
     uint32_t HeldCount() const { return m_held.Count(); }
     // Each held entry, in the order they came.
     template <class F>
@@ -141,7 +161,6 @@ private:
 
     uint32_t** m_pages = nullptr; // limit / 1024 of them (one while the limit is lower)
     uint32_t m_limit = 0;
-    double m_limitReal = 0; // the limit as a real, for Covers
     CKeyMapHeld m_held;
 };
 
@@ -178,7 +197,6 @@ inline bool CKeyMapWhole::Extend(uint32_t k)
         std::memset(m_pages + had, 0, sizeof(uint32_t*) * (count - had));
     }
     m_limit = limit;
-    m_limitReal = double(limit);
     return true;
 }
 
@@ -194,6 +212,5 @@ inline void CKeyMapWhole::Clear()
     }
     m_pages = nullptr;
     m_limit = 0;
-    m_limitReal = 0;
     m_used = 0;
 }

@@ -180,6 +180,32 @@ void DsMutex_WakeFull();
     DsMutex_UnlockFull();
 }
 
+// The fast thread's way in for a caller whose work under the lock runs in
+// line without a call, taken as DsMutex_Lock takes it when the thread holds
+// it at no depth: 0 not taken (another thread's way, or held already: the
+// caller then takes DsMutex_Lock's way), 1 held, 2 held with another thread
+// wanting it (the caller then runs DsMutex_WaitFast before it goes on, as
+// DsMutex_Lock does).
+[[gnu::always_inline]] inline int32_t DsMutex_EnterInLine()
+{
+    if (t_dsDepth != 0 || t_dsWay != 1) [[unlikely]]
+        return 0;
+    t_dsDepth = 1;
+    g_dsFastHeld.store(1, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return g_dsFastWanted.load(std::memory_order_acquire) == 0 ? 1 : 2;
+}
+// Leaves what DsMutex_EnterInLine took, as DsMutex_Unlock leaves: false
+// when a thread of the full way waits for it, which the caller then wakes
+// (DsMutex_WakeFull).
+[[gnu::always_inline]] inline bool DsMutex_LeaveInLine()
+{
+    t_dsDepth = 0;
+    g_dsFastHeld.store(0, std::memory_order_release);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return g_dsFastWanted.load(std::memory_order_relaxed) == 0;
+}
+
 class DsScopedLock {
 public:
     [[gnu::always_inline]] DsScopedLock() { DsMutex_Lock(); }

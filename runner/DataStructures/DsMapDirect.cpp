@@ -12,9 +12,13 @@ namespace {
 [[gnu::always_inline]] inline CDS_KeyMap* MapOf(const RValue* id)
 {
     if (RValue_Kind(id) != VALUE_REAL) return nullptr;
-    const double d = id->val;
-    if (!(d > -1.0 && d < 2147483648.0)) return nullptr;
-    return Ds_MapTable().Get(int32_t(d));
+    // Truncated toward zero as an id is: every real at or below -1, NaN and
+    // every real past the int64 range give a negative number, which is past
+    // every id unsigned, as is every real from 2^31 up.
+    const int64_t whole = DsKey_Truncate(id->val);
+    const DsIdTable<CDS_KeyMap>& table = Ds_MapTable();
+    if (uint64_t(whole) >= uint64_t(uint32_t(table.count))) return nullptr;
+    return table.entries[whole];
 }
 
 // Keys looked up without anything to report: the number kinds and strings
@@ -43,12 +47,23 @@ namespace {
     result->val = d;
 }
 
-} // namespace
-
-bool DsMapDirect_FindValue(RValue* result, const RValue* args)
+[[gnu::always_inline]] inline bool IsNumber(uint32_t kind)
 {
-    if (!PlainKey(&args[1])) return false;
-    DsScopedLock lock;
+    return kind == VALUE_REAL || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_INT32;
+}
+
+// A stored number straight into the result, field by field (the VM reads
+// it back so), a nested mark left out, as the handler answers it.
+[[gnu::always_inline]] inline void AnswerNumber(RValue* result, const RValue* v, uint32_t kind)
+{
+    result->v64 = kind == VALUE_INT32 ? uint64_t(uint32_t(v->v32)) : v->v64;
+    result->flags = v->flags;
+    result->kind = kind;
+}
+
+// Each form's work with "DsMutex" held and its key checked.
+bool FindValueHeld(RValue* result, const RValue* args)
+{
     const CDS_KeyMap* m = MapOf(&args[0]);
     if (!m) return false;
     const KeyMapEntry* e = Lookup(m, &args[1]);
@@ -56,18 +71,116 @@ bool DsMapDirect_FindValue(RValue* result, const RValue* args)
         RValue_SetUndefined(result);
         return true;
     }
-    // A number straight into the result, field by field (the VM reads it
-    // back so); anything else as the handler's answer copies it.
+    // Anything but a number as the handler's answer copies it.
     const RValue* v = &e->value;
     const uint32_t kind = RValue_Kind(v);
-    if (kind == VALUE_REAL || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_INT32) {
-        result->v64 = kind == VALUE_INT32 ? uint64_t(uint32_t(v->v32)) : v->v64;
-        result->flags = v->flags;
-        result->kind = kind;
+    if (IsNumber(kind)) AnswerNumber(result, v, kind);
+    else *result = DsAnswer::Stored(v, true).value;
+    return true;
+}
+
+bool AddHeld(RValue* result, const RValue* args)
+{
+    CDS_KeyMap* m = MapOf(&args[0]);
+    if (!m) return false;
+    const bool added = args[1].kind == VALUE_REAL ? m->AddReal(&args[1], &args[2]) : m->Add(&args[1], &args[2]);
+    SetNumber(result, added ? 1.0 : 0.0);
+    return true;
+}
+
+bool ReplaceHeld(RValue* result, const RValue* args)
+{
+    CDS_KeyMap* m = MapOf(&args[0]);
+    if (!m) return false;
+    // A key that is there takes the value as Replace gives it.
+    if (KeyMapEntry* e = Lookup(m, &args[1])) {
+        e->SetValue(&args[2]);
+        SetNumber(result, 1.0);
         return true;
     }
-    *result = DsAnswer::Stored(v, true).value;
+    SetNumber(result, m->Replace(&args[1], &args[2]) ? 1.0 : 0.0);
     return true;
+}
+
+// The forms' common case runs in line, with no call, so it saves and
+// restores no registers: a plain real key, the lock taken the fast way at
+// no depth, the place of a whole-number key the map covers, a number read
+// or written. Anything else leaves through one of these, each a jump with
+// nothing changed yet: to the general way, or to the work under the lock
+// taken in line.
+using HeldWork = bool (*)(RValue* result, const RValue* args);
+
+// The form's general way: its key checked, the lock taken as DsScopedLock
+// takes it.
+template <HeldWork kWork>
+[[gnu::noinline]] bool Locked(RValue* result, const RValue* args)
+{
+    if (!PlainKey(&args[1])) return false;
+    DsScopedLock lock;
+    return kWork(result, args);
+}
+
+// Entered in line while another thread wants the lock: waits as the lock's
+// entry does, then the work.
+template <HeldWork kWork>
+[[gnu::noinline]] bool AfterWaiting(RValue* result, const RValue* args)
+{
+    DsMutex_WaitFast();
+    const bool answered = kWork(result, args);
+    DsMutex_Unlock();
+    return answered;
+}
+
+// Left in line with the answer given and another thread waiting: wakes it.
+[[gnu::noinline]] bool WokenAnswering(bool answered)
+{
+    DsMutex_WakeFull();
+    return answered;
+}
+
+// The lock left in line with the answer given.
+[[gnu::always_inline]] inline bool LeaveAnswering(bool answered)
+{
+    return DsMutex_LeaveInLine() ? answered : WokenAnswering(answered);
+}
+
+// What the in-line way leaves undone (nothing changed yet): the work with
+// the lock it took, then the lock left as it was taken.
+template <HeldWork kWork>
+[[gnu::noinline]] bool HeldThenLeft(RValue* result, const RValue* args)
+{
+    return LeaveAnswering(kWork(result, args));
+}
+
+} // namespace
+
+bool DsMapDirect_FindValue(RValue* result, const RValue* args)
+{
+    if (args[1].kind != VALUE_REAL) return Locked<FindValueHeld>(result, args);
+    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
+        return in == 0 ? Locked<FindValueHeld>(result, args) : AfterWaiting<FindValueHeld>(result, args);
+    const CDS_KeyMap* m = MapOf(&args[0]);
+    KeyMapEntry* e;
+    if (!m || !m->FindWholeInLine(&args[1], &e)) [[unlikely]]
+        return HeldThenLeft<FindValueHeld>(result, args);
+    if (!e) {
+        RValue_SetUndefined(result);
+        return LeaveAnswering(true);
+    }
+    const RValue* v = &e->value;
+    const uint32_t kind = RValue_Kind(v);
+    if (IsNumber(kind)) {
+        AnswerNumber(result, v, kind);
+    } else if (kind == VALUE_STRING) {
+        // As the handler's answer copies a string: one more reference.
+        result->pStr = v->pStr;
+        if (v->pStr) v->pStr->IncRef();
+        result->flags = v->flags;
+        result->kind = kind;
+    } else {
+        return HeldThenLeft<FindValueHeld>(result, args);
+    }
+    return LeaveAnswering(true);
 }
 
 bool DsMapDirect_Exists(RValue* result, const RValue* args)
@@ -82,13 +195,14 @@ bool DsMapDirect_Exists(RValue* result, const RValue* args)
 
 bool DsMapDirect_Add(RValue* result, const RValue* args)
 {
-    if (!PlainKey(&args[1])) return false;
-    DsScopedLock lock;
+    if (args[1].kind != VALUE_REAL) return Locked<AddHeld>(result, args);
+    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
+        return in == 0 ? Locked<AddHeld>(result, args) : AfterWaiting<AddHeld>(result, args);
     CDS_KeyMap* m = MapOf(&args[0]);
-    if (!m) return false;
-    const bool added = args[1].kind == VALUE_REAL ? m->AddReal(&args[1], &args[2]) : m->Add(&args[1], &args[2]);
-    SetNumber(result, added ? 1.0 : 0.0);
-    return true;
+    if (!m || !m->AddRealInLine(&args[1], &args[2])) [[unlikely]]
+        return HeldThenLeft<AddHeld>(result, args);
+    SetNumber(result, 1.0);
+    return LeaveAnswering(true);
 }
 
 bool DsMapDirect_Set(RValue*, const RValue* args)
@@ -103,18 +217,17 @@ bool DsMapDirect_Set(RValue*, const RValue* args)
 
 bool DsMapDirect_Replace(RValue* result, const RValue* args)
 {
-    if (!PlainKey(&args[1])) return false;
-    DsScopedLock lock;
+    if (args[1].kind != VALUE_REAL) return Locked<ReplaceHeld>(result, args);
+    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
+        return in == 0 ? Locked<ReplaceHeld>(result, args) : AfterWaiting<ReplaceHeld>(result, args);
     CDS_KeyMap* m = MapOf(&args[0]);
-    if (!m) return false;
-    // A key that is there takes the value as Replace gives it.
-    if (KeyMapEntry* e = Lookup(m, &args[1])) {
-        e->SetValue(&args[2]);
-        SetNumber(result, 1.0);
-        return true;
-    }
-    SetNumber(result, m->Replace(&args[1], &args[2]) ? 1.0 : 0.0);
-    return true;
+    KeyMapEntry* e;
+    // A key that is there, a number over a number: SetValue's way in line.
+    if (!m || !m->FindWholeInLine(&args[1], &e) || !e || RValue_HoldsReference(&e->value) ||
+        !RValue_CopyNumber(&e->value, &args[2])) [[unlikely]]
+        return HeldThenLeft<ReplaceHeld>(result, args);
+    SetNumber(result, 1.0);
+    return LeaveAnswering(true);
 }
 
 bool DsMapDirect_Size(RValue* result, const RValue* args)

@@ -1,4 +1,7 @@
 #include "DataStructures/DsTestUtil.h"
+#include "DataStructures/DS_KeyMap.h"
+#include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsMapDirect.h"
 #include "Host/Host_Process.h"
 
 #include <thread>
@@ -123,6 +126,66 @@ TEST(DsMutex, HeldByOneThreadAtATimeAndNestedEntriesOnlyCount)
     rounds();
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(count, int64_t(2) * (kThreads + 1) * kRounds);
+}
+
+// ds_map's direct forms take the lock in line on the fast thread (no call
+// on their common path) and the full way on the others. The test's thread
+// adds, finds and replaces whole-number keys of its own while four threads
+// add theirs through the same forms into the same map and replace the test
+// thread's keys: no add is lost (the map's count and held entries would be
+// torn by two at once), every key answers its last value, and the test's
+// thread sees every replace of the others whole.
+TEST(DsMutex, DirectFormsOnTheFastThreadExcludeTheOtherThreads)
+{
+    constexpr int kThreads = 4;
+    constexpr int kKeys = 20000;
+    const int32_t id = DsMap_CreateEmpty();
+    const auto real = [](double d) {
+        RValue v;
+        RValue_SetReal(&v, d);
+        return v;
+    };
+    const RValue map = real(id);
+    const auto call = [&map, &real](bool (*form)(RValue*, const RValue*), double key, double value) {
+        const RValue args[3] = {map, real(key), real(value)};
+        RValue result = real(0);
+        EXPECT_TRUE(form(&result, args));
+        return result;
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&call, t] {
+            for (int i = 0; i < kKeys; ++i) {
+                call(&DsMapDirect_Add, kKeys * (t + 1) + i, t);
+                // The test thread's key i, there already or not yet.
+                call(&DsMapDirect_Replace, i, -1);
+            }
+        });
+    }
+    int torn = 0;
+    for (int i = 0; i < kKeys; ++i) {
+        call(&DsMapDirect_Add, i, i);
+        const RValue found = call(&DsMapDirect_FindValue, i, 0);
+        torn += RValue_Kind(&found) != VALUE_REAL || (found.val != i && found.val != -1);
+        if (found.val == i) call(&DsMapDirect_Replace, i, i + 0.5);
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(torn, 0);
+    ASSERT_NE(DsMap_Get(id), nullptr);
+    EXPECT_EQ(DsMap_Get(id)->Size(), (kThreads + 1) * kKeys);
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kKeys; i += 97) {
+            const RValue v = call(&DsMapDirect_FindValue, kKeys * (t + 1) + i, 0);
+            ASSERT_EQ(v.val, t) << kKeys * (t + 1) + i;
+        }
+    // Each of the test thread's keys was last replaced by another thread or
+    // by this one after a find (an add after another thread's replace made
+    // the key finds it there).
+    for (int i = 0; i < kKeys; ++i) {
+        const RValue v = call(&DsMapDirect_FindValue, i, 0);
+        ASSERT_TRUE(v.val == -1 || v.val == i + 0.5) << i;
+    }
+    DsMap_Destroy(id);
 }
 
 }  // namespace DsIdTable_test

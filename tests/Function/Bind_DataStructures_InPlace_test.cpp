@@ -5,6 +5,7 @@
 // must agree.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
 #include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsPrecision.h"
 #include "DataStructures/DsScriptOps.h"
 #include "Function/Function_Data_Structures.h"
 
@@ -109,6 +111,10 @@ protected:
         four.kind = VALUE_INT64;
         const RValue eight = vt::Real(8);
         DsMap_Add(m_map, &four, &eight);
+        // 3 -> "three": a string under a whole-number key.
+        const RValue three = vt::Real(3);
+        vt::Held threeText(vt::Str("three"));
+        DsMap_Add(m_map, &three, &threeText.v);
     }
     std::string MapText()
     {
@@ -319,6 +325,51 @@ TEST_F(DsMapInPlace, DirectFormsAnswerAsTheHandlers)
         {"ds_map_exists", {Num(map), Num(1), Num(1)}},
     };
     ExpectEachAsCopied(cases);
+}
+
+// The ids and keys at the edges of the direct forms' in-line way (the id's
+// truncation, the whole-number part's bounds, a key's own value within the
+// epsilon), against the handlers: each found, added and replaced alike,
+// with the epsilon as set and with 0 and NaN.
+TEST_F(DsMapInPlace, DirectFormsAnswerAsTheHandlersAtTheEdgesOfTheirWay)
+{
+    const double map = m_map, gone = m_gone;
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    std::vector<Case> cases;
+    // Ids: just below the map's own (and -1), past every id, past the
+    // int32 and int64 ranges, infinite, NaN.
+    for (const double id : {map - 0.999, map + 0.999, -0.999, -1.0, gone, 2147483647.0, 2147483648.0, 4294967296.0 + map,
+                            1e19, -1e19, inf, -inf, nan})
+        for (const char* form : {"ds_map_find_value", "ds_map_exists"}) cases.push_back({form, {Num(id), Num(1)}});
+    for (const double id : {map - 0.999, -0.999, 2147483648.0, 1e19, -inf, nan}) {
+        cases.push_back({"ds_map_add", {Num(id), Num(7), Num(1)}});
+        cases.push_back({"ds_map_replace", {Num(id), Num(1), Num(2)}});
+    }
+    // Keys: the whole numbers held and not, -0 beside 0, fractions near a
+    // held key, below 0, past the part's limit, 2^31, 2^32 and 2^53, huge,
+    // infinite, NaN; values a number, a string, an int32, an int64 and an
+    // array's stand-in (a string key's value).
+    for (const double key : {0.0, -0.0, 1.0, 1 - 1e-12, 1 + 1e-9, 1.5, 3.0, 3 + 1e-10, 4.0, 15.0, 16.0, 17.0, 1023.0,
+                             1024.0, -1.0, -1e-300, 1e6, 1e6 + 1e-12, 2147483648.0, 4294967296.0, 9007199254740992.0,
+                             1e300, inf, -inf, nan}) {
+        cases.push_back({"ds_map_find_value", {Num(map), Num(key)}});
+        cases.push_back({"ds_map_add", {Num(map), Num(key), Num(-2)}});
+        cases.push_back({"ds_map_add", {Num(map), Num(key), Int(-2)}});
+        cases.push_back({"ds_map_add", {Num(map), Num(key), Txt(0)}});
+        cases.push_back({"ds_map_replace", {Num(map), Num(key), Num(-2)}});
+        cases.push_back({"ds_map_replace", {Num(map), Num(key), Long(-2)}});
+        cases.push_back({"ds_map_replace", {Num(map), Num(key), Txt(0)}});
+    }
+    // Over a string and under an int64 key: the value's own way.
+    cases.push_back({"ds_map_replace", {Num(map), Num(3), Num(9)}});
+    cases.push_back({"ds_map_replace", {Num(map), Int(4), Num(9)}});
+    const double startPrecision = DsPrecision_Get();
+    for (const double precision : {startPrecision, 0.0, nan, 0.6}) {
+        SCOPED_TRACE(precision);
+        DsPrecision_Set(precision);
+        ExpectEachAsCopied(cases);
+    }
+    DsPrecision_Set(startPrecision);
 }
 
 } // namespace Bind_DataStructures_InPlace_test
