@@ -359,16 +359,25 @@ public:
     }
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     bool Add(const RValue* key, const RValue* value);
-    // Add for a plain real key, in line where the whole-number part takes the
-    // entry into an empty place of a page it has: what Add does.
-    [[gnu::always_inline]] bool AddReal(const RValue* key, const RValue* value)
+    // The empty place of a page the whole-number part has, for a plain real
+    // key it covers; null for any other key, or where the place is taken.
+    [[gnu::always_inline]] uint32_t* EmptyWholePlace(const RValue* key)
     {
         uint64_t tag;
         __builtin_memcpy(&tag, &key->val, sizeof tag);
         uint32_t k;
-        CKeyMapWhole& whole = m_numbers.Whole();
         uint32_t* place;
-        if (!whole.Covers(tag, &k) || !(place = whole.PlaceIfPaged(k)) || *place) return Add(key, value);
+        CKeyMapWhole& whole = m_numbers.Whole();
+        if (!whole.Covers(tag, &k) || !(place = whole.PlaceIfPaged(k)) || *place) return nullptr;
+        return place;
+    }
+    // Add for a plain real key, in line where the whole-number part takes the
+    // entry into an empty place of a page it has: what Add does.
+    [[gnu::always_inline]] bool AddReal(const RValue* key, const RValue* value)
+    {
+        uint32_t* const place = EmptyWholePlace(key);
+        if (!place) return Add(key, value);
+        CKeyMapWhole& whole = m_numbers.Whole();
         KeyMapEntry* entry = whole.Hold(place);
         entry->key = *key;
         entry->value.v64 = 0;
@@ -383,13 +392,9 @@ public:
     // otherwise.
     [[gnu::always_inline]] bool AddRealInLine(const RValue* key, const RValue* value)
     {
-        uint64_t tag;
-        __builtin_memcpy(&tag, &key->val, sizeof tag);
-        uint32_t k;
         CKeyMapWhole& whole = m_numbers.Whole();
-        uint32_t* place;
-        if (!whole.Covers(tag, &k) || !(place = whole.PlaceIfPaged(k)) || *place || !whole.HasRoomToHold())
-            return false;
+        uint32_t* const place = EmptyWholePlace(key);
+        if (!place || !whole.HasRoomToHold()) return false;
         const uint32_t kind = RValue_Kind(value);
         if (kind != VALUE_REAL && kind != VALUE_INT64 && kind != VALUE_BOOL && kind != VALUE_INT32) return false;
         KeyMapEntry* entry = whole.Hold(place);

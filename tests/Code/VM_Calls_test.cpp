@@ -105,6 +105,20 @@ protected:
         o.reports = Reports();
         return o;
     }
+    // RunTwice as it runs, then under a debugger, which takes every
+    // instruction one at a time; the two are alike, and the first is returned.
+    static Outcome RunPlainAndDebugged(Program& p)
+    {
+        Outcome seen[2];
+        for (const bool debugging : {false, true}) {
+            const bool wasDebugging = VM_Debugging();
+            VM_SetDebugging(debugging);
+            seen[debugging] = RunTwice(p);
+            VM_SetDebugging(wasDebugging);
+        }
+        ExpectAlike(seen[0], seen[1], "under a debugger");
+        return seen[0];
+    }
     // Two runs of one program (its one-step forms chosen, and each switched
     // back to the plain instructions) give the same in every respect.
     static void ExpectAlike(const Outcome& shaped, const Outcome& plain, const std::string& what)
@@ -1819,17 +1833,10 @@ TEST_F(VMCalls, AReturnGoingOnIntoItsCallerActsAsTheLoop)
         }
         main.Ret(V);
         Program p(main);
-        Outcome seen[2];
-        for (const bool debugging : {false, true}) {
-            const bool wasDebugging = VM_Debugging();
-            VM_SetDebugging(debugging);
-            seen[debugging] = RunTwice(p);
-            VM_SetDebugging(wasDebugging);
-        }
-        ExpectAlike(seen[0], seen[1], "under a debugger");
-        EXPECT_TRUE(seen[0].ran);
-        EXPECT_EQ(2 * (double(depth) * (depth + 1) / 2 + 13), seen[0].value);
-        EXPECT_EQ("", seen[0].error);
+        const Outcome seen = RunPlainAndDebugged(p);
+        EXPECT_TRUE(seen.ran);
+        EXPECT_EQ(2 * (double(depth) * (depth + 1) / 2 + 13), seen.value);
+        EXPECT_EQ("", seen.error);
     }
 }
 
@@ -1913,17 +1920,10 @@ TEST_F(VMCalls, AReturnGoesOnInItsCallersNextInstructionFromTheRecord)
             main.PushD(depth).Conv(D, V).Call(kSelf, 1).Op(OP_ADD, V, V).Ret(V);
             want += depth;
             Program p(main);
-            Outcome seen[2];
-            for (const bool debugging : {false, true}) {
-                const bool wasDebugging = VM_Debugging();
-                VM_SetDebugging(debugging);
-                seen[debugging] = RunTwice(p);
-                VM_SetDebugging(wasDebugging);
-            }
-            ExpectAlike(seen[0], seen[1], "under a debugger");
-            EXPECT_TRUE(seen[0].ran);
-            EXPECT_EQ(want, seen[0].value);
-            EXPECT_EQ("", seen[0].error);
+            const Outcome seen = RunPlainAndDebugged(p);
+            EXPECT_TRUE(seen.ran);
+            EXPECT_EQ(want, seen.value);
+            EXPECT_EQ("", seen.error);
         }
     }
 }
