@@ -395,14 +395,12 @@ public:
         CKeyMapWhole& whole = m_numbers.Whole();
         uint32_t* const place = EmptyWholePlace(key);
         if (!place || !whole.HasRoomToHold()) return false;
-        const uint32_t kind = RValue_Kind(value);
-        if (kind != VALUE_REAL && kind != VALUE_INT64 && kind != VALUE_BOOL && kind != VALUE_INT32) return false;
+        RValue number;
+        number.v64 = 0;
+        if (!RValue_CopyNumber(&number, value)) return false;
         KeyMapEntry* entry = whole.Hold(place);
         entry->key = *key;
-        // As RValue_CopyNumber copies it into a zeroed value.
-        entry->value.v64 = kind == VALUE_INT32 ? uint64_t(uint32_t(value->v32)) : uint64_t(value->v64);
-        entry->value.flags = value->flags;
-        entry->value.kind = value->kind;
+        entry->value = number;
         ++whole.m_used;
         ++m_count;
         return true;

@@ -15,8 +15,13 @@ struct KeyMapEntry {
     // to release.
     [[gnu::always_inline]] void SetValue(const RValue* v)
     {
-        if (!RValue_HoldsReference(&value) && RValue_CopyNumber(&value, v)) return;
-        SetValueReleasing(v);
+        if (!SetNumberInLine(v)) SetValueReleasing(v);
+    }
+    // SetValue's way in line alone: false, with nothing changed, for any
+    // other value or where the entry's value holds a reference.
+    [[gnu::always_inline]] bool SetNumberInLine(const RValue* v)
+    {
+        return !RValue_HoldsReference(&value) && RValue_CopyNumber(&value, v);
     }
     void SetValueReleasing(const RValue* v);
 };

@@ -223,8 +223,7 @@ bool DsMapDirect_Replace(RValue* result, const RValue* args)
     CDS_KeyMap* m = MapOf(&args[0]);
     KeyMapEntry* e;
     // A key that is there, a number over a number: SetValue's way in line.
-    if (!m || !m->FindWholeInLine(&args[1], &e) || !e || RValue_HoldsReference(&e->value) ||
-        !RValue_CopyNumber(&e->value, &args[2])) [[unlikely]]
+    if (!m || !m->FindWholeInLine(&args[1], &e) || !e || !e->SetNumberInLine(&args[2])) [[unlikely]]
         return HeldThenLeft<ReplaceHeld>(result, args);
     SetNumber(result, 1.0);
     return LeaveAnswering(true);
