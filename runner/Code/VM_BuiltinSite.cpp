@@ -1,6 +1,7 @@
 #include "Code/VM_BuiltinSite.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "Code/Code_State.h"
 #include "Code/VM.h"
@@ -114,6 +115,23 @@ template <int32_t N>
 // anything the pushes would take another way (no such local or argument, an
 // unset local with its message, another kind), with nothing written above
 // `top`.
+// Copies a value by its two halves (the payload, then the flags and the
+// kind) and gives its kind. A local was most often just written by a store
+// of each half (a real set), and one 16-byte read of it would wait for both
+// stores to reach the cache instead of taking each half from its store.
+[[gnu::always_inline]] inline uint32_t CopyByHalves(uint8_t* to, const uint8_t* from)
+{
+    static_assert(offsetof(RValue, kind) == 12, "the kind is the upper word of the second half");
+    uint64_t payload, tail;
+    __builtin_memcpy(&payload, from, 8);
+    __builtin_memcpy(&tail, from + 8, 8);
+    // Kept as two values, so the compiler does not join the reads again.
+    asm("" : "+r"(payload), "+r"(tail));
+    __builtin_memcpy(to, &payload, 8);
+    __builtin_memcpy(to + 8, &tail, 8);
+    return uint32_t(tail >> 32);
+}
+
 template <int32_t K, bool kStrings>
 [[gnu::always_inline]] inline bool ReadSources(const VMBuiltinLocalsSite* at, uint8_t* top, const VMFrame* frame,
                                                const RValue* slots)
@@ -123,12 +141,8 @@ template <int32_t K, bool kStrings>
     // above the lowest.
     uint32_t kinds = 0;
     if (at->allLocals) [[likely]] {
-        for (int32_t j = 0; j < K; ++j) {
-            const RValue* v = reinterpret_cast<const RValue*>(reinterpret_cast<const uint8_t*>(slots) +
-                                                              at->sources[j].offset);
-            kinds |= v->kind;
-            __builtin_memcpy(top - 16 * (j + 1), v, 16);
-        }
+        for (int32_t j = 0; j < K; ++j)
+            kinds |= CopyByHalves(top - 16 * (j + 1), reinterpret_cast<const uint8_t*>(slots) + at->sources[j].offset);
         return kinds <= VALUE_STRING;
     }
     // (A frame with arguments has them in its stack: the count is the
@@ -150,8 +164,7 @@ template <int32_t K, bool kStrings>
         } else {
             return false;
         }
-        kinds |= v->kind;
-        __builtin_memcpy(top - 16 * (j + 1), v, 16);
+        kinds |= CopyByHalves(top - 16 * (j + 1), reinterpret_cast<const uint8_t*>(v));
     }
     if (kinds > VALUE_STRING) [[unlikely]]
         return false;
@@ -216,13 +229,13 @@ enum Then : int32_t { kPushes, kDrops, kStores, kAddsInto, kAddsConstant };
 
 // Goes on at the exit's next instruction as VM_RunNextInstruction would
 // after the frame stepped to the exit's last, found from the site rather
-// than from the offsets just stored; else gives the loop the frame at the
-// exit's last.
+// than from the offsets just stored; else (or where the code ends after
+// the last) gives the loop the frame at the exit's last.
 [[gnu::always_inline]] inline uint8_t* GoOn(VMFrame* frame, uint8_t* sp, const VMBuiltinLocalsSite::Exit& exit)
 {
     const VMDecoded* const next = exit.next;
     if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
-        exit.last->nextPc >= frame->validLength) [[unlikely]] {
+        !next) [[unlikely]] {
         VM_StepTo(frame, *exit.last);
         return sp;
     }
@@ -237,6 +250,10 @@ enum Then : int32_t { kPushes, kDrops, kStores, kAddsInto, kAddsConstant };
     constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
     __builtin_memcpy(VM_TagAt(frame, p), &kTagWord, 4);
 }
+
+template <int32_t N, int32_t K, Then kThen>
+[[gnu::always_inline]] inline uint8_t* AfterCall(const VMBuiltinLocalsSite* at, uint8_t* start, VMFrame* frame,
+                                                 RValue* sum);
 
 // Runs at the first of the K pushes before a call of N arguments (the top
 // K its sources, the others already on the stack).
@@ -256,7 +273,7 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
     const BuiltinDirect direct = site->direct;
     // One bound for every local the step reads (the sources and s).
     const RValue* slots = nullptr;
-    if (at->localsNeeded != 0) [[likely]] {
+    if (at->allLocals || at->localsNeeded != 0) [[likely]] {
         const ZuObjectBase* const locals = frame->locals;
         if (!locals || !locals->m_slots || at->localsNeeded > uint32_t(locals->m_slotCount)) [[unlikely]]
             return FirstPushAlone(at, word, sp, frame);
@@ -290,6 +307,20 @@ uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMF
     if constexpr (kStrings) DropTakenStrings<K>(at, sources);
     if (!answered) [[unlikely]]
         return FirstPushAlone(at, at->firstWord, start, frame);
+    return AfterCall<N, K, kThen>(at, start, frame, sum);
+}
+
+// What follows the call that answered, the stack's entries found again from
+// where the step started (so that no more than the site, that address and
+// the frame are kept across the form's call).
+template <int32_t N, int32_t K, Then kThen>
+[[gnu::always_inline]] inline uint8_t* AfterCall(const VMBuiltinLocalsSite* at, uint8_t* start, VMFrame* frame,
+                                                 RValue* sum)
+{
+    asm("" : "+r"(start));
+    constexpr bool kInPlace = K == N && (kThen == kPushes || kThen == kAddsConstant);
+    uint8_t* const sp = kThen == kAddsInto ? start - 16 : start;
+    RValue* const result = reinterpret_cast<RValue*>(kInPlace ? sp - 16 : sp - 16 * K - 16);
     if constexpr (kInPlace) {
         // Pushed where it lies; for `f(...) + c` a real has c added first
         // (as the immediate's add adds it: the value on the left).
@@ -584,10 +615,11 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
             site.allLocals &= sources[j].from == VMBuiltinLocalsSite::kLocal;
         }
         if (then == kAddsInto) site.localsNeeded = std::max(site.localsNeeded, sum + 1);
+        // (No next where the code ends after the last: the loop ends it.)
         const auto exitAt = [buffer](int32_t last) {
             VMBuiltinLocalsSite::Exit exit;
             exit.last = &buffer->decoded[last];
-            exit.next = &buffer->decoded[exit.last->nextCursor];
+            if (exit.last->nextPc < buffer->validLength) exit.next = &buffer->decoded[exit.last->nextCursor];
             return exit;
         };
         site.afterCall = exitAt(c);
