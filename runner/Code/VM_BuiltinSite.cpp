@@ -586,12 +586,23 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
         bool strings = false;
         for (int32_t j = 0; j < k; ++j) strings |= sources[j].from == VMBuiltinLocalsSite::kString;
         // f(...) + c: an immediate pushed and added to the value straight
-        // after the call.
+        // after the call (add.i.v), or a number constant pushed and made a
+        // value, then add.v.v.
         double addend = 0;
+        int32_t added = 0;  // the add's instruction
+        VMBuiltinLocalsSite::Source constant;
         if (then == kPushes && k == argc && !strings && after == &PushImmediate && RunsInto(buffer, c + 1) &&
             buffer->decoded[c + 2].handler == &VM_AddIntToReal) {
             then = kAddsConstant;
             addend = VM_Immediate(buffer->decoded[c + 1].word);
+            added = c + 2;
+        } else if (then == kPushes && k == argc && !strings && after && RunsInto(buffer, c + 2) &&
+                   buffer->decoded[c + 3].handler == &VM_AddRealValues &&
+                   SourceEndingAt(buffer, c + 3, &constant) == c + 1 &&
+                   constant.from == VMBuiltinLocalsSite::kConstant) {
+            then = kAddsConstant;
+            addend = constant.constant.val;
+            added = c + 3;
         }
         VMDecoded& push = buffer->decoded[first];
         VMBuiltinLocalsSite& site = *next++;
@@ -624,8 +635,9 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
         };
         site.afterCall = exitAt(c);
         site.afterAll = then == kDrops || then == kStores ? exitAt(c + 1)
-                        : then == kAddsInto || then == kAddsConstant ? exitAt(c + 2)
-                                                                      : site.afterCall;
+                        : then == kAddsInto                        ? exitAt(c + 2)
+                        : then == kAddsConstant                    ? exitAt(added)
+                                                                   : site.afterCall;
         push.operand = reinterpret_cast<const uint8_t*>(&site);
         push.handler = (*kLocalsCalls[argc][k])[then][strings ? 1 : 0];
     }

@@ -44,7 +44,8 @@ bool VM_IsBuiltinSiteCall(VMHandler handler);
 // a local follows it (the store's own cases; any other goes through the
 // store's step), or, for `s = s + f(...)` with s a local holding a real and
 // a real answered, added to s and stored there (the step then starts at
-// s's push), or, for `f(...) + c` with c an immediate and a real answered,
+// s's push), or, for `f(...) + c` with c a number constant (an immediate
+// and add.i.v, or a constant made a value and add.v.v) and a real answered,
 // pushed with c added. Its decoded operand points to one of these. Whenever the call could go another way (the
 // site's version moved on, no form, a profiled frame, a source that is not
 // a real or a string, an entry below it that is no value, a call the form
