@@ -1,6 +1,7 @@
 #include "Code/VM_BuiltinSite.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 #include "Code/Code_State.h"
@@ -106,22 +107,14 @@ template <int32_t N>
     return at->firstHandler(word, sp, at->firstOperand, frame);
 }
 
-// The K sources read into the entries below `top`, the first push's
-// deepest (top - 16), as the pushes would lay them out, without their tags:
-// the words below sp are free (the loop keeps VM_INSTRUCTION_ROOM bytes
-// there) and nothing reads tags there. A real or a string is copied as it
-// lies: the form reads its arguments without changing or keeping them, so a
-// string takes no reference here and none is dropped after. False for
-// anything the pushes would take another way (no such local or argument, an
-// unset local with its message, another kind), with nothing written above
-// `top`.
 // Copies a value by its two halves (the payload, then the flags and the
 // kind) and gives its kind. A local was most often just written by a store
 // of each half (a real set), and one 16-byte read of it would wait for both
 // stores to reach the cache instead of taking each half from its store.
 [[gnu::always_inline]] inline uint32_t CopyByHalves(uint8_t* to, const uint8_t* from)
 {
-    static_assert(offsetof(RValue, kind) == 12, "the kind is the upper word of the second half");
+    static_assert(offsetof(RValue, kind) == 12 && std::endian::native == std::endian::little,
+                  "the kind is the upper word of the second half");
     uint64_t payload, tail;
     __builtin_memcpy(&payload, from, 8);
     __builtin_memcpy(&tail, from + 8, 8);
@@ -132,6 +125,15 @@ template <int32_t N>
     return uint32_t(tail >> 32);
 }
 
+// The K sources read into the entries below `top`, the first push's
+// deepest (top - 16), as the pushes would lay them out, without their tags:
+// the words below sp are free (the loop keeps VM_INSTRUCTION_ROOM bytes
+// there) and nothing reads tags there. A real or a string is copied as it
+// lies: the form reads its arguments without changing or keeping them, so a
+// string takes no reference here and none is dropped after. False for
+// anything the pushes would take another way (no such local or argument, an
+// unset local with its message, another kind), with nothing written above
+// `top`. `slots` are the frame's locals, bounded for every local source.
 template <int32_t K, bool kStrings>
 [[gnu::always_inline]] inline bool ReadSources(const VMBuiltinLocalsSite* at, uint8_t* top, const VMFrame* frame,
                                                const RValue* slots)
@@ -196,8 +198,8 @@ template <int32_t K>
 // What the instruction after the call does with its value: nothing of its
 // own (the value is pushed), a popz, a pop into a local; an add.v.v with
 // a local pushed before the arguments and a pop into that local after it
-// (`s = s + f(...)`: the step then starts at that local's push); or an
-// immediate pushed and added to it (`f(...) + c`).
+// (`s = s + f(...)`: the step then starts at that local's push); or a
+// number constant pushed and added to it (`f(...) + c`).
 enum Then : int32_t { kPushes, kDrops, kStores, kAddsInto, kAddsConstant };
 
 // The store of the call's value into a local (pop.v.v of a local without
@@ -610,7 +612,6 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
         site.addend = addend;
         site.operand = push.operand ? VM_Load<uint32_t>(push.operand) : 0;
         site.firstWord = push.word;
-        site.callCursor = c;
         site.firstHandler = push.handler;
         site.firstOperand = push.operand;
         site.site = const_cast<VMBuiltinSite*>(reinterpret_cast<const VMBuiltinSite*>(call.operand));

@@ -68,7 +68,6 @@ struct VMBuiltinLocalsSite {
     };
     uint32_t operand = 0;  // the first push's operand word, as in the code
     uint32_t firstWord = 0;  // the first push's word
-    int32_t callCursor = 0;  // the call's decoded instruction
     VMHandler firstHandler = nullptr;  // the first push's own step, and its operand
     const uint8_t* firstOperand = nullptr;
     VMBuiltinSite* site = nullptr;  // the call's
