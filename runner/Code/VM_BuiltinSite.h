@@ -46,12 +46,13 @@ bool VM_IsBuiltinSiteCall(VMHandler handler);
 // a real answered, added to s and stored there (the step then starts at
 // s's push), or, for `f(...) + c` with c a number constant (an immediate
 // and add.i.v, or a constant made a value and add.v.v) and a real answered,
-// pushed with c added. Its decoded operand points to one of these. Whenever the call could go another way (the
-// site's version moved on, no form, a profiled frame, a source that is not
-// a real or a string, an entry below it that is no value, a call the form
-// declines), the first push runs alone as it would have, nothing changed,
-// and the pushes and the call after it run as before. A branch to any
-// instruction after the first runs that instruction alone.
+// pushed with c added. Its decoded operand points to one of these.
+// Whenever the call could go another way (the site's version moved on, no
+// form, a profiled frame, a source that is not a real or a string, an entry
+// below it that is no value, a call the form declines), the first push runs
+// alone as it would have, nothing changed, and the pushes and the call
+// after it run as before. A branch to any instruction after the first runs
+// that instruction alone.
 struct VMBuiltinLocalsSite {
     enum : uint32_t { kLocal, kArgument, kConstant, kString };
     struct Source {
@@ -75,8 +76,9 @@ struct VMBuiltinLocalsSite {
     // `s = s + f(...)`: the slot of the local s, whose push the step starts
     // at (its value then lies below the sources).
     uint32_t sum = 0;
-    // The sources' largest local slot and argument index, each plus one (0:
-    // none such): one bound for each kind.
+    // The largest slot of the local sources and of s, and the sources'
+    // largest argument index, each plus one (0: none such): one bound for
+    // each kind.
     uint32_t localsNeeded = 0;
     uint32_t argumentsNeeded = 0;
     bool allLocals = false;  // every source a local (no test of where each comes from)
