@@ -1,5 +1,9 @@
 #include "Code/VM_BuiltinSite.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
 #include "Code/Code_State.h"
 #include "Code/VM.h"
 #include "Code/VM_CallShapes.h"
@@ -24,10 +28,16 @@ BuiltinDirect FormOfRow(int32_t id, int32_t n)
     return entry->direct;
 }
 
-[[gnu::noinline]] void TakeFormAgain(VMBuiltinSite* site, int32_t n)
+void TakeForm(VMBuiltinSite* site, int32_t n)
 {
     site->direct = FormOfRow(int32_t(site->operand), n);
     site->version = g_Code.builtinTableVersion;
+    site->live = site->direct ? site->version : site->version - 1;
+}
+
+[[gnu::noinline]] void TakeFormAgain(VMBuiltinSite* site, int32_t n)
+{
+    TakeForm(site, n);
 }
 
 // Whether the top N entries are values (their tags in one or two compares).
@@ -97,34 +107,58 @@ template <int32_t N>
     return at->firstHandler(word, sp, at->firstOperand, frame);
 }
 
-// The K sources read into the entries below sp, the first push's deepest
-// (sp - 16), as the pushes would lay them out, without their tags: the
-// words below sp are free (the loop keeps VM_INSTRUCTION_ROOM bytes there)
-// and nothing reads tags there. A real or a string is copied as it lies: the
-// form reads its arguments without changing or keeping them, so a string
-// takes no reference here and none is dropped after. False, with nothing
-// else written, for anything the pushes would take another way (no such
-// local or argument, an unset local with its message, another kind).
-template <int32_t K, bool kStrings>
-[[gnu::always_inline]] inline bool ReadSources(const VMBuiltinLocalsSite* at, uint8_t* sp, const VMFrame* frame)
+// Copies a value by its two halves (the payload, then the flags and the
+// kind) and gives its kind. A local was most often just written by a store
+// of each half (a real set), and one 16-byte read of it would wait for both
+// stores to reach the cache instead of taking each half from its store.
+[[gnu::always_inline]] inline uint32_t CopyByHalves(uint8_t* to, const uint8_t* from)
 {
-    // (Read once: the copies below sp could alias them for the compiler.)
-    const ZuObjectBase* const locals = frame->locals;
-    const RValue* const slots = locals ? locals->m_slots : nullptr;
-    const uint32_t slotCount = slots ? uint32_t(locals->m_slotCount) : 0;
+    static_assert(offsetof(RValue, kind) == 12 && std::endian::native == std::endian::little,
+                  "the kind is the upper word of the second half");
+    uint64_t payload, tail;
+    __builtin_memcpy(&payload, from, 8);
+    __builtin_memcpy(&tail, from + 8, 8);
+    // Kept as two values, so the compiler does not join the reads again.
+    asm("" : "+r"(payload), "+r"(tail));
+    __builtin_memcpy(to, &payload, 8);
+    __builtin_memcpy(to + 8, &tail, 8);
+    return uint32_t(tail >> 32);
+}
+
+// The K sources read into the entries below `top`, the first push's
+// deepest (top - 16), as the pushes would lay them out, without their tags:
+// the words below sp are free (the loop keeps VM_INSTRUCTION_ROOM bytes
+// there) and nothing reads tags there. A real or a string is copied as it
+// lies: the form reads its arguments without changing or keeping them, so a
+// string takes no reference here and none is dropped after. False for
+// anything the pushes would take another way (no such local or argument, an
+// unset local with its message, another kind), with nothing written above
+// `top`. `slots` are the frame's locals, bounded for every local source.
+template <int32_t K, bool kStrings>
+[[gnu::always_inline]] inline bool ReadSources(const VMBuiltinLocalsSite* at, uint8_t* top, const VMFrame* frame,
+                                               const RValue* slots)
+{
+    static_assert(VALUE_REAL == 0 && VALUE_STRING == 1, "a real's and a string's kinds are the two below 2");
+    // The kinds together: any kind but a real's or a string's sets a bit
+    // above the lowest.
+    uint32_t kinds = 0;
+    if (at->allLocals) [[likely]] {
+        for (int32_t j = 0; j < K; ++j)
+            kinds |= CopyByHalves(top - 16 * (j + 1), reinterpret_cast<const uint8_t*>(slots) + at->sources[j].offset);
+        return kinds <= VALUE_STRING;
+    }
+    // (A frame with arguments has them in its stack: the count is the
+    // check, as for the argument's push.)
+    if (at->argumentsNeeded > uint32_t(frame->argumentCount)) [[unlikely]]
+        return false;
+    const uint8_t* const arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
     for (int32_t j = 0; j < K; ++j) {
         const VMBuiltinLocalsSite::Source& s = at->sources[j];
         const RValue* v;
         if (s.from == VMBuiltinLocalsSite::kLocal) {
-            if (s.slot >= slotCount) [[unlikely]]
-                return false;
-            v = &slots[s.slot];
+            v = reinterpret_cast<const RValue*>(reinterpret_cast<const uint8_t*>(slots) + s.offset);
         } else if (s.from == VMBuiltinLocalsSite::kArgument) {
-            // (A frame with arguments has them in its stack: the count is
-            // the check, as for the argument's push.)
-            if (s.slot >= uint32_t(frame->argumentCount)) [[unlikely]]
-                return false;
-            v = &frame->arguments[s.slot];
+            v = reinterpret_cast<const RValue*>(arguments + s.offset);
         } else if (s.from == VMBuiltinLocalsSite::kConstant) {
             v = &s.constant;
         } else if constexpr (kStrings) {
@@ -132,10 +166,10 @@ template <int32_t K, bool kStrings>
         } else {
             return false;
         }
-        if (v->kind != VALUE_REAL && v->kind != VALUE_STRING) [[unlikely]]
-            return false;
-        __builtin_memcpy(sp - 16 * (j + 1), v, 16);
+        kinds |= CopyByHalves(top - 16 * (j + 1), reinterpret_cast<const uint8_t*>(v));
     }
+    if (kinds > VALUE_STRING) [[unlikely]]
+        return false;
     // A game string's record with the reference its push would take, which
     // the call drops (DropTakenStrings); nothing declines after this.
     if constexpr (kStrings) {
@@ -145,7 +179,7 @@ template <int32_t K, bool kStrings>
             RValue_SetUndefined(&v);
             v.kind = VALUE_STRING;
             v.pStr = VM_GameStringRecord(int32_t(at->sources[j].slot));
-            __builtin_memcpy(sp - 16 * (j + 1), &v, 16);
+            __builtin_memcpy(top - 16 * (j + 1), &v, 16);
         }
     }
     return true;
@@ -153,19 +187,20 @@ template <int32_t K, bool kStrings>
 
 // Drops the references ReadSources took for the game strings.
 template <int32_t K>
-[[gnu::noinline]] void DropTakenStrings(const VMBuiltinLocalsSite* at, const uint8_t* sp)
+[[gnu::noinline]] void DropTakenStrings(const VMBuiltinLocalsSite* at, const uint8_t* top)
 {
     for (int32_t j = 0; j < K; ++j) {
         if (at->sources[j].from != VMBuiltinLocalsSite::kString) continue;
-        SharedString_Release(VM_LoadValue(sp - 16 * (j + 1)).pStr);
+        SharedString_Release(VM_LoadValue(top - 16 * (j + 1)).pStr);
     }
 }
 
 // What the instruction after the call does with its value: nothing of its
-// own (the value is pushed), a popz, a pop into a local; or an add.v.v with
+// own (the value is pushed), a popz, a pop into a local; an add.v.v with
 // a local pushed before the arguments and a pop into that local after it
-// (`s = s + f(...)`: the step then starts at that local's push).
-enum Then : int32_t { kPushes, kDrops, kStores, kAddsInto };
+// (`s = s + f(...)`: the step then starts at that local's push); or a
+// number constant pushed and added to it (`f(...) + c`).
+enum Then : int32_t { kPushes, kDrops, kStores, kAddsInto, kAddsConstant };
 
 // The store of the call's value into a local (pop.v.v of a local without
 // an index), as the store's step makes it: a real over a real or an unset
@@ -194,100 +229,173 @@ enum Then : int32_t { kPushes, kDrops, kStores, kAddsInto };
     return true;
 }
 
+// Goes on at the exit's next instruction as VM_RunNextInstruction would
+// after the frame stepped to the exit's last, found from the site rather
+// than from the offsets just stored; else (or where the code ends after
+// the last) gives the loop the frame at the exit's last.
+[[gnu::always_inline]] inline uint8_t* GoOn(VMFrame* frame, uint8_t* sp, const VMBuiltinLocalsSite::Exit& exit)
+{
+    const VMDecoded* const next = exit.next;
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        !next) [[unlikely]] {
+        VM_StepTo(frame, *exit.last);
+        return sp;
+    }
+    VM_StepTo(frame, *next);
+    return next->handler(next->word, sp, next->operand, frame);
+}
+
+// The value entry's tags at p, whose bytes are written.
+[[gnu::always_inline]] inline void TagValue(VMFrame* frame, uint8_t* p)
+{
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, p), &kTagWord, 4);
+}
+
+template <int32_t N, int32_t K, Then kThen>
+[[gnu::always_inline]] inline uint8_t* AfterCall(const VMBuiltinLocalsSite* at, uint8_t* start, VMFrame* frame,
+                                                 RValue* sum);
+
 // Runs at the first of the K pushes before a call of N arguments (the top
 // K its sources, the others already on the stack).
 template <int32_t N, int32_t K, Then kThen, bool kStrings>
 uint8_t* CallFromSources(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
+    static_assert(16 * (K + 2) <= VM_INSTRUCTION_ROOM, "the sources, the sum and the result lie in the loop's room");
     const auto* at = reinterpret_cast<const VMBuiltinLocalsSite*>(operand);
     const VMBuiltinSite* const site = at->site;
+    // As the site's call checks it (the table's version and the form's
+    // presence in one compare), and the loop's room below sp, which also
+    // holds the sources and the result.
+    if (site->live != g_Code.builtinTableVersion || g_Profiler.profilingFrame ||
+        (reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 ||
+        reinterpret_cast<uintptr_t>(sp) < frame->roomFloor) [[unlikely]]
+        return FirstPushAlone(at, word, sp, frame);
     const BuiltinDirect direct = site->direct;
+    // One bound for every local the step reads (the sources and s).
+    const RValue* slots = nullptr;
+    if (at->allLocals || at->localsNeeded != 0) [[likely]] {
+        const ZuObjectBase* const locals = frame->locals;
+        if (!locals || !locals->m_slots || at->localsNeeded > uint32_t(locals->m_slotCount)) [[unlikely]]
+            return FirstPushAlone(at, word, sp, frame);
+        slots = locals->m_slots;
+    }
     // kAddsInto: the local's value lies below the sources as its push
     // would push it, the sources and the result below that.
     RValue* sum = nullptr;
+    uint8_t* const start = sp;
     if constexpr (kThen == kAddsInto) {
-        const ZuObjectBase* const locals = frame->locals;
-        if (!locals || !locals->m_slots || at->sum >= uint32_t(locals->m_slotCount) ||
-            locals->m_slots[at->sum].kind != VALUE_REAL) [[unlikely]]
-            return FirstPushAlone(at, word, sp, frame);
-        sum = &locals->m_slots[at->sum];
+        sum = const_cast<RValue*>(&slots[at->sum]);
+        if (sum->kind != VALUE_REAL) [[unlikely]]
+            return FirstPushAlone(at, word, start, frame);
         sp -= 16;
     }
-    // As the site's call checks it, and the room for the sources and the
-    // result (the loop keeps more than that below sp).
-    if (site->version != g_Code.builtinTableVersion || !direct || g_Profiler.profilingFrame ||
-        (reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || sp - frame->block < 16 * (K + 1))
-        [[unlikely]]
-        return FirstPushAlone(at, word, kThen == kAddsInto ? sp + 16 : sp, frame);
     if constexpr (K < N) {
         if (VM_Ceiling(frame) - sp < 16 * (N - K) || !AreValues<N - K>(frame, sp)) [[unlikely]]
-            return FirstPushAlone(at, word, sp, frame);
+            return FirstPushAlone(at, word, start, frame);
     }
-    if (!ReadSources<K, kStrings>(at, sp, frame)) [[unlikely]]
-        return FirstPushAlone(at, word, kThen == kAddsInto ? sp + 16 : sp, frame);
-    uint8_t* const args = sp - 16 * K;
-    RValue* result = reinterpret_cast<RValue*>(args - 16);
+    // With all the arguments sources and the value pushed, the form answers
+    // where the value is pushed (the sources below it); else into the entry
+    // below the sources.
+    constexpr bool kInPlace = K == N && (kThen == kPushes || kThen == kAddsConstant);
+    uint8_t* const sources = kInPlace ? sp - 16 : sp;
+    if (!ReadSources<K, kStrings>(at, sources, frame, slots)) [[unlikely]]
+        return FirstPushAlone(at, word, start, frame);
+    uint8_t* const args = sources - 16 * K;
+    RValue* const result = reinterpret_cast<RValue*>(kInPlace ? sp - 16 : args - 16);
     RValue_SetReal(result, 0.0);
     const bool answered = direct(result, reinterpret_cast<const RValue*>(args));
-    if constexpr (kStrings) DropTakenStrings<K>(at, sp);
+    if constexpr (kStrings) DropTakenStrings<K>(at, sources);
     if (!answered) [[unlikely]]
-        return FirstPushAlone(at, word, kThen == kAddsInto ? sp + 16 : sp, frame);
-    uint8_t* top = sp;
-    if constexpr (K < N) {
-        // The entries the stack held are dropped as the site's call drops
-        // them.
-        const RValue* held = reinterpret_cast<const RValue*>(sp);
-        bool any = false;
-        for (int32_t i = 0; i < N - K; ++i) any |= RValue_HoldsReference(&held[i]);
-        if (any) [[unlikely]] {
-            bool others = false;
-            for (int32_t i = 0; i < N - K; ++i) {
-                if (RValue_Kind(&held[i]) == VALUE_STRING) SharedString_Release(held[i].pStr);
-                else others |= RValue_HoldsReference(&held[i]);
+        return FirstPushAlone(at, at->firstWord, start, frame);
+    return AfterCall<N, K, kThen>(at, start, frame, sum);
+}
+
+// What follows the call that answered, the stack's entries found again from
+// where the step started (so that no more than the site, that address and
+// the frame are kept across the form's call).
+template <int32_t N, int32_t K, Then kThen>
+[[gnu::always_inline]] inline uint8_t* AfterCall(const VMBuiltinLocalsSite* at, uint8_t* start, VMFrame* frame,
+                                                 RValue* sum)
+{
+    asm("" : "+r"(start));
+    constexpr bool kInPlace = K == N && (kThen == kPushes || kThen == kAddsConstant);
+    uint8_t* const sp = kThen == kAddsInto ? start - 16 : start;
+    RValue* const result = reinterpret_cast<RValue*>(kInPlace ? sp - 16 : sp - 16 * K - 16);
+    if constexpr (kInPlace) {
+        // Pushed where it lies; for `f(...) + c` a real has c added first
+        // (as the immediate's add adds it: the value on the left).
+        if constexpr (kThen == kAddsConstant) {
+            if (result->kind == VALUE_REAL) [[likely]] {
+                RValue_SetReal(result, result->val + at->addend);
+                TagValue(frame, sp - 16);
+                return GoOn(frame, sp - 16, at->afterAll);
             }
-            if (others) ReleaseArguments<N - K>(sp);
         }
-        VM_ClearTags(frame, sp, 16 * (N - K));
-        top = sp + 16 * (N - K);
+        TagValue(frame, sp - 16);
+        return GoOn(frame, sp - 16, at->afterCall);
+    } else {
+        uint8_t* top = sp;
+        if constexpr (K < N) {
+            // The entries the stack held are dropped as the site's call drops
+            // them.
+            const RValue* held = reinterpret_cast<const RValue*>(sp);
+            bool any = false;
+            for (int32_t i = 0; i < N - K; ++i) any |= RValue_HoldsReference(&held[i]);
+            if (any) [[unlikely]] {
+                bool others = false;
+                for (int32_t i = 0; i < N - K; ++i) {
+                    if (RValue_Kind(&held[i]) == VALUE_STRING) SharedString_Release(held[i].pStr);
+                    else others |= RValue_HoldsReference(&held[i]);
+                }
+                if (others) ReleaseArguments<N - K>(sp);
+            }
+            VM_ClearTags(frame, sp, 16 * (N - K));
+            top = sp + 16 * (N - K);
+        }
+        if constexpr (kThen == kDrops) {
+            // A real dropped at once, as the popz's step drops it.
+            if (result->kind == VALUE_REAL) [[likely]]
+                return GoOn(frame, top, at->afterAll);
+        } else if constexpr (kThen == kStores) {
+            if (StoreIntoLocal(*at->afterAll.last, *result, frame)) [[likely]]
+                return GoOn(frame, top, at->afterAll);
+        } else if constexpr (kThen == kAddsInto) {
+            // Two reals added as add.v.v adds them (the local's value below,
+            // the call's on top), and stored over the local's real as the pop
+            // stores it.
+            if (result->kind == VALUE_REAL) [[likely]] {
+                RValue_SetReal(sum, sum->val + result->val);
+                return GoOn(frame, top + 16, at->afterAll);
+            }
+            // Else the local's real is pushed as its push pushes it, and the
+            // add and the pop run after the call's value as they would.
+            VM_PushValue(frame, top + 16, *sum);
+        }
+        return GoOn(frame, VM_PushResultByFields(frame, top, *result), at->afterCall);
     }
-    const VMDecoded* const call = &frame->decoded[at->callCursor];
-    if constexpr (kThen == kDrops) {
-        // A real dropped at once, as the popz's step drops it.
-        if (result->kind == VALUE_REAL) [[likely]] {
-            VM_StepTo(frame, call[1]);
-            return VM_RunNextInstruction(frame, top);
-        }
-    } else if constexpr (kThen == kStores) {
-        if (StoreIntoLocal(call[1], *result, frame)) [[likely]] {
-            VM_StepTo(frame, call[1]);
-            return VM_RunNextInstruction(frame, top);
-        }
-    } else if constexpr (kThen == kAddsInto) {
-        // Two reals added as add.v.v adds them (the local's value below,
-        // the call's on top), and stored over the local's real as the pop
-        // stores it.
-        if (result->kind == VALUE_REAL) [[likely]] {
-            RValue_SetReal(sum, sum->val + result->val);
-            VM_StepTo(frame, call[2]);
-            return VM_RunNextInstruction(frame, top + 16);
-        }
-        // Else the local's real is pushed as its push pushes it, and the
-        // add and the pop run after the call's value as they would.
-        VM_PushValue(frame, top + 16, *sum);
-    }
-    VM_StepTo(frame, *call);
-    return VM_RunNextInstruction(frame, VM_PushResultByFields(frame, top, *result));
 }
 
 // By count, sources, what follows and game strings among the sources:
-// kLocalsCalls[N][K][kThen][kStrings] (kAddsInto is chosen only with K == N).
+// kLocalsCalls[N][K][kThen][kStrings]. The add into a local and the
+// constant's add are made only with every argument a source, the
+// constant's add only without game strings (null elsewhere: not chosen).
+template <int32_t N, int32_t K, Then kThen, bool kStrings>
+constexpr VMHandler Choice()
+{
+    if constexpr ((kThen == kAddsInto || kThen == kAddsConstant) && K != N) return nullptr;
+    else if constexpr (kThen == kAddsConstant && kStrings) return nullptr;
+    else return &CallFromSources<N, K, kThen, kStrings>;
+}
 template <int32_t N, int32_t K>
-constexpr VMHandler kBySources[4][2] = {
-    {&CallFromSources<N, K, kPushes, false>, &CallFromSources<N, K, kPushes, true>},
-    {&CallFromSources<N, K, kDrops, false>, &CallFromSources<N, K, kDrops, true>},
-    {&CallFromSources<N, K, kStores, false>, &CallFromSources<N, K, kStores, true>},
-    {&CallFromSources<N, K, kAddsInto, false>, &CallFromSources<N, K, kAddsInto, true>}};
-using VMHandlerChoices = VMHandler[4][2];
+constexpr VMHandler kBySources[5][2] = {
+    {Choice<N, K, kPushes, false>(), Choice<N, K, kPushes, true>()},
+    {Choice<N, K, kDrops, false>(), Choice<N, K, kDrops, true>()},
+    {Choice<N, K, kStores, false>(), Choice<N, K, kStores, true>()},
+    {Choice<N, K, kAddsInto, false>(), Choice<N, K, kAddsInto, true>()},
+    {Choice<N, K, kAddsConstant, false>(), Choice<N, K, kAddsConstant, true>()}};
+using VMHandlerChoices = VMHandler[5][2];
 constexpr const VMHandlerChoices* kLocalsCalls[4][4] = {
     {},
     {nullptr, &kBySources<1, 1>},
@@ -316,9 +424,9 @@ bool VM_IsBuiltinLocalsCall(VMHandler handler)
 {
     for (const auto& byCount : kLocalsCalls)
         for (const VMHandlerChoices* choices : byCount)
-            for (int32_t then = 0; choices && then < 4; ++then)
+            for (int32_t then = 0; choices && then < 5; ++then)
                 for (const VMHandler h : (*choices)[then])
-                    if (h == handler) return true;
+                    if (h && h == handler) return true;
     return false;
 }
 
@@ -348,8 +456,7 @@ void VM_ChooseBuiltinSites(VMBuffer* buffer)
         VMBuiltinSite& site = *next++;
         const int32_t argc = int32_t(d.word & 0xFFFF);
         site.operand = VM_Load<uint32_t>(d.operand);
-        site.version = g_Code.builtinTableVersion;
-        site.direct = FormOfRow(int32_t(site.operand), argc);
+        TakeForm(&site, argc);
         d.operand = reinterpret_cast<const uint8_t*>(&site);
         d.handler = kHandlers[argc];
     }
@@ -364,6 +471,10 @@ bool RunsInto(const VMBuffer* buffer, int32_t n)
     const VMDecoded* d = &buffer->decoded[n];
     return d[0].nextCursor == n + 1 && d[0].nextPc == d[1].pc;
 }
+
+// Local slots and argument indexes a source may have: their bounds and
+// byte offsets stay far inside 32 bits.
+constexpr uint32_t kSlotLimit = 1u << 24;
 
 // The push that ends at instruction `end` (exclusive) as a source: a fast
 // push of a local or an argument, or a number constant pushed and made a
@@ -383,7 +494,8 @@ int32_t SourceEndingAt(const VMBuffer* buffer, int32_t end, VMBuiltinLocalsSite:
             source->from = VMBuiltinLocalsSite::kArgument;
             source->slot = id;
         }
-        return n;
+        // (A slot past any a frame has is no source: its push reports.)
+        return source->slot < kSlotLimit ? n : -1;
     }
     if (n < 1 || !RunsInto(buffer, n - 1)) return -1;
     const VMDecoded& push = buffer->decoded[n - 1];
@@ -467,24 +579,67 @@ void VM_ChooseBuiltinLocalsCalls(VMBuffer* buffer)
             buffer->decoded[c + 2].handler == &VM_LocalStoreFast && RunsInto(buffer, first - 1) &&
             buffer->decoded[first - 1].handler == &VM_LocalPushFast && buffer->decoded[first - 1].operand &&
             buffer->decoded[c + 2].operand &&
-            VM_Load<uint32_t>(buffer->decoded[first - 1].operand) == VM_Load<uint32_t>(buffer->decoded[c + 2].operand)) {
+            VM_Load<uint32_t>(buffer->decoded[first - 1].operand) == VM_Load<uint32_t>(buffer->decoded[c + 2].operand) &&
+            (VM_Load<uint32_t>(buffer->decoded[c + 2].operand) & 0x0FFFFFFFu) - 100000u < kSlotLimit) {
             then = kAddsInto;
             sum = (VM_Load<uint32_t>(buffer->decoded[c + 2].operand) & 0x0FFFFFFFu) - 100000u;
             first -= 1;
         }
+        bool strings = false;
+        for (int32_t j = 0; j < k; ++j) strings |= sources[j].from == VMBuiltinLocalsSite::kString;
+        // f(...) + c: an immediate pushed and added to the value straight
+        // after the call (add.i.v), or a number constant pushed and made a
+        // value, then add.v.v.
+        double addend = 0;
+        int32_t added = 0;  // the add's instruction
+        VMBuiltinLocalsSite::Source constant;
+        if (then == kPushes && k == argc && !strings && after == &PushImmediate && RunsInto(buffer, c + 1) &&
+            buffer->decoded[c + 2].handler == &VM_AddIntToReal) {
+            then = kAddsConstant;
+            addend = VM_Immediate(buffer->decoded[c + 1].word);
+            added = c + 2;
+        } else if (then == kPushes && k == argc && !strings && after && RunsInto(buffer, c + 2) &&
+                   buffer->decoded[c + 3].handler == &VM_AddRealValues &&
+                   SourceEndingAt(buffer, c + 3, &constant) == c + 1 &&
+                   constant.from == VMBuiltinLocalsSite::kConstant) {
+            then = kAddsConstant;
+            addend = constant.constant.val;
+            added = c + 3;
+        }
         VMDecoded& push = buffer->decoded[first];
         VMBuiltinLocalsSite& site = *next++;
         site.sum = sum;
+        site.addend = addend;
         site.operand = push.operand ? VM_Load<uint32_t>(push.operand) : 0;
-        site.callCursor = c;
+        site.firstWord = push.word;
         site.firstHandler = push.handler;
         site.firstOperand = push.operand;
         site.site = const_cast<VMBuiltinSite*>(reinterpret_cast<const VMBuiltinSite*>(call.operand));
+        site.strings = strings;
+        site.allLocals = true;
         for (int32_t j = 0; j < k; ++j) {
             site.sources[j] = sources[j];
-            site.strings |= sources[j].from == VMBuiltinLocalsSite::kString;
+            site.sources[j].offset = sources[j].slot * uint32_t(sizeof(RValue));
+            if (sources[j].from == VMBuiltinLocalsSite::kLocal)
+                site.localsNeeded = std::max(site.localsNeeded, sources[j].slot + 1);
+            else if (sources[j].from == VMBuiltinLocalsSite::kArgument)
+                site.argumentsNeeded = std::max(site.argumentsNeeded, sources[j].slot + 1);
+            site.allLocals &= sources[j].from == VMBuiltinLocalsSite::kLocal;
         }
+        if (then == kAddsInto) site.localsNeeded = std::max(site.localsNeeded, sum + 1);
+        // (No next where the code ends after the last: the loop ends it.)
+        const auto exitAt = [buffer](int32_t last) {
+            VMBuiltinLocalsSite::Exit exit;
+            exit.last = &buffer->decoded[last];
+            if (exit.last->nextPc < buffer->validLength) exit.next = &buffer->decoded[exit.last->nextCursor];
+            return exit;
+        };
+        site.afterCall = exitAt(c);
+        site.afterAll = then == kDrops || then == kStores ? exitAt(c + 1)
+                        : then == kAddsInto                        ? exitAt(c + 2)
+                        : then == kAddsConstant                    ? exitAt(added)
+                                                                   : site.afterCall;
         push.operand = reinterpret_cast<const uint8_t*>(&site);
-        push.handler = (*kLocalsCalls[argc][k])[then][site.strings ? 1 : 0];
+        push.handler = (*kLocalsCalls[argc][k])[then][strings ? 1 : 0];
     }
 }

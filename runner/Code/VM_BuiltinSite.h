@@ -18,6 +18,9 @@
 struct VMBuiltinSite {
     uint32_t operand = 0;
     uint32_t version = 0;           // the builtin table's version `direct` was taken at
+    // The version again while `direct` is set, else one before it (never
+    // the table's): the steps from the pushes check both in one compare.
+    uint32_t live = 0;
     BuiltinDirect direct = nullptr; // null: the row has no form for this count now
 };
 
@@ -41,22 +44,31 @@ bool VM_IsBuiltinSiteCall(VMHandler handler);
 // a local follows it (the store's own cases; any other goes through the
 // store's step), or, for `s = s + f(...)` with s a local holding a real and
 // a real answered, added to s and stored there (the step then starts at
-// s's push). Its decoded operand
-// points to one of these. Whenever the call could go another way (the
-// site's version moved on, no form, a profiled frame, a source that is not
-// a real or a string, an entry below it that is no value, a call the form
-// declines), the first push runs alone as it would have, nothing changed,
-// and the pushes and the call after it run as before. A branch to any
-// instruction after the first runs that instruction alone.
+// s's push), or, for `f(...) + c` with c a number constant (an immediate
+// and add.i.v, or a constant made a value and add.v.v) and a real answered,
+// pushed with c added. Its decoded operand points to one of these.
+// Whenever the call could go another way (the site's version moved on, no
+// form, a profiled frame, a source that is not a real or a string, an entry
+// below it that is no value, a call the form declines), the first push runs
+// alone as it would have, nothing changed, and the pushes and the call
+// after it run as before. A branch to any instruction after the first runs
+// that instruction alone.
 struct VMBuiltinLocalsSite {
     enum : uint32_t { kLocal, kArgument, kConstant, kString };
     struct Source {
         uint32_t from = kLocal;
         uint32_t slot = 0;  // the local's slot, the argument's or the game string's index
+        uint32_t offset = 0;  // a local's or an argument's: its slot in bytes
         RValue constant{};  // kConstant: the real pushed
     };
+    // Where the step goes on: the last instruction it stands for (the frame
+    // takes its offsets when the loop goes on instead) and the next one.
+    struct Exit {
+        const VMDecoded* last = nullptr;
+        const VMDecoded* next = nullptr;
+    };
     uint32_t operand = 0;  // the first push's operand word, as in the code
-    int32_t callCursor = 0;  // the call's decoded instruction
+    uint32_t firstWord = 0;  // the first push's word
     VMHandler firstHandler = nullptr;  // the first push's own step, and its operand
     const uint8_t* firstOperand = nullptr;
     VMBuiltinSite* site = nullptr;  // the call's
@@ -64,6 +76,15 @@ struct VMBuiltinLocalsSite {
     // `s = s + f(...)`: the slot of the local s, whose push the step starts
     // at (its value then lies below the sources).
     uint32_t sum = 0;
+    // The largest slot of the local sources and of s, and the sources'
+    // largest argument index, each plus one (0: none such): one bound for
+    // each kind.
+    uint32_t localsNeeded = 0;
+    uint32_t argumentsNeeded = 0;
+    bool allLocals = false;  // every source a local (no test of where each comes from)
+    double addend = 0;  // `f(...) + c`: c
+    Exit afterCall;  // after the call, its value pushed
+    Exit afterAll;   // after the popz, the store, the add's pop or the constant's add
     Source sources[3];  // in the pushes' order: the last is the call's first argument
 };
 bool VM_IsBuiltinLocalsCall(VMHandler handler);

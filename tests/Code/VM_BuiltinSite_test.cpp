@@ -384,6 +384,43 @@ TEST_F(VMBuiltinSite, CallsFromLocalsAnswerAsThePushesAndTheGeneralCall)
         {"a branch to the second push", 2, abc,
          [](Asm& s) { s.PushD(10).Conv(D, V).Br("second").PushVar(-7, 100000).Label("second").PushVar(-7, 100001); },
          ret, true, kForm, "0:12"},
+        // The locals' one bound (the program has four slots): past it with
+        // the larger slot first or last, the pushes run alone (and report).
+        {"a local past the slots, first", 2, abc, locals({a, 100006}), ret, true, kHandler, ""},
+        {"a local past the slots, last", 2, abc, locals({100006, a}), ret, true, kHandler, ""},
+        {"a local past the slots beside an argument", 2, abc,
+         [](Asm& s) { s.PushVar(-7, 100006).PushVar(-13, 0); }, ret, true, kHandler, "", {3}},
+        // f(...) + c: added in the step while the form answers a real, from
+        // one to three sources; the constant's own step after a declined
+        // call, over an entry the call leaves below, and where a branch
+        // lands on the constant.
+        {"a constant added", 2, abc, locals({a, b}),
+         [](Asm& s, int32_t) { s.PushI(-5).Op(OP_ADD, I, V).Ret(V); }, true, kForm, "0:-2"},
+        {"a real constant made a value and added", 2, abc, locals({a, b}),
+         [](Asm& s, int32_t) { s.PushD(0.25).Conv(D, V).Op(OP_ADD, V, V).PopVar(-7, 100003).PushVar(-7, 100003).Ret(V); },
+         true, kForm, "0:3.25"},
+        {"an int constant made a value and added", 1, abc, locals({c}),
+         [](Asm& s, int32_t) { s.PushInt(70000).Conv(I, V).Op(OP_ADD, V, V).PopVar(-7, 100003).PushVar(-7, 100003).Ret(V); },
+         true, kForm, "0:70004"},
+        {"a local added is no constant", 1, abc, locals({c}),
+         [](Asm& s, int32_t) { s.PushVar(-7, 100000).Op(OP_ADD, V, V).PopVar(-7, 100003).PushVar(-7, 100003).Ret(V); },
+         true, kForm, "0:5"},
+        {"a constant added to three sources", 3, abc, both(locals({a, b}), [](Asm& s) { s.PushI(2).Conv(I, V); }),
+         [](Asm& s, int32_t) { s.PushI(100).Op(OP_ADD, I, V).Ret(V); }, true, kForm, "0:105"},
+        {"a constant added to one argument", 1, none, [](Asm& s) { s.PushVar(-13, 1); },
+         [](Asm& s, int32_t) { s.PushI(1).Op(OP_ADD, I, V).Ret(V); }, true, kForm, "0:5", {3, 4}},
+        {"a constant added after a declined call", 2, both(store(a, 2), store(b, -1)), locals({a, b}),
+         [](Asm& s, int32_t) { s.PushI(7).Op(OP_ADD, I, V).Ret(V); }, true, kHandler, "0:8"},
+        {"a constant added over an entry below", 3, abc,
+         [](Asm& s) { s.PushD(2).Conv(D, V).PushD(3).Conv(D, V).Op(OP_ADD, V, V).PushVar(-7, 100000).PushVar(-7, 100001); },
+         [](Asm& s, int32_t) { s.PushI(7).Op(OP_ADD, I, V).Ret(V); }, true, kForm, "0:15"},
+        {"a branch to the constant", 2, abc,
+         [](Asm& s) { s.PushD(10).Conv(D, V).Br("constant").PushVar(-7, 100000).PushVar(-7, 100001); },
+         [](Asm& s, int32_t) { s.Label("constant").PushI(3).Op(OP_ADD, I, V).Ret(V); }, true, kNeither, "0:13"},
+        {"a constant added where the code ends", 2, abc, locals({a, b}),
+         [](Asm& s, int32_t) { s.PushI(3).Op(OP_ADD, I, V); }, true, kForm, "0:6"},
+        {"the value dropped where the code ends", 2, abc, locals({a, b}), [](Asm& s, int32_t) { s.Popz(V); }, true,
+         kForm, "5:undefined"},
     };
     int row = 0;
     for (const Case& k : cases) {

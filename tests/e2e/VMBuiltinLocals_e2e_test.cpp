@@ -2,7 +2,7 @@
 // strings as a compiler writes them (each such call is answered from the
 // locals where they lie): a key made at run time and held by a local only
 // stays that local's through adds, finds, replaces and exists, values are
-// stored into locals and dropped; and a local never set, passed to such a
+// stored into locals, dropped and have a constant added; and a local never set, passed to such a
 // call, stops the game with the message its push gives.
 #include "e2e/GameRun.h"
 
@@ -43,6 +43,9 @@ TEST(VMBuiltinLocals, MapAndStringCallsOnLocalsAnswerAsAGameExpects)
     m.Read(kLocal, "w").Read(kLocal, "m").Call("ds_map_replace", 3).Pop();
     m.Read(kLocal, "w").Read(kLocal, "m").Call("ds_map_find_value", 2);
     Show(m);
+    // show(ds_map_find_value(m, w) + 2)
+    m.Read(kLocal, "w").Read(kLocal, "m").Call("ds_map_find_value", 2).Int(2).Op(OP_ADD, vmasm::I, vmasm::V);
+    Show(m);
     // show(ds_map_exists(m, "k7")); show(ds_map_exists(m, "k8"))
     Str(m, "k7");
     m.Read(kLocal, "m").Call("ds_map_exists", 2);
@@ -66,7 +69,7 @@ TEST(VMBuiltinLocals, MapAndStringCallsOnLocalsAnswerAsAGameExpects)
     CGameRun run("locals_");
     const CGameRun::Result r = run.Run(g.Write(), BrantleSeconds(60));
     const std::string all = r.output + r.debugOutput + r.stderrText;
-    EXPECT_NE(r.output.find("6\n1\n0\nkk7\n3\n5\n"), std::string::npos) << all;
+    EXPECT_NE(r.output.find("6\n8\n1\n0\nkk7\n3\n5\n"), std::string::npos) << all;
     EXPECT_NE(r.exitCode, 0) << all;
     EXPECT_NE(all.find("Variable <undefined>.t(100003, -2147483648) not set before reading it."), std::string::npos)
         << all;
