@@ -591,25 +591,22 @@ constexpr std::array<VMHandler, kDispatchCount> kEnter = EnterTable(std::make_in
 
 // A loop's step and its head as one: `i = i + c` (or `i - c`) and the
 // branch back to `i K bound` with its bt or bf, i a local real, c an integer
-// constant, the bound a constant or another local, entered from the loop
-// (the body's last plain instruction runs into it). While i and the bound
-// are reals, no branch budget is set and neither of the two branches is the
-// message pump's, it stores i, counts both branches and goes on where the
-// head's branch leads; anything else runs the step's own run, nothing
-// changed, which goes on to the head's as before. K is the head's
-// comparison kind (1-6).
+// constant, the bound a constant or another local, as the step's run when
+// the run before it goes on to it and as its entry from the loop (the body's
+// last plain instruction runs into it). While i and the bound are reals, no
+// branch budget is set and neither of the two branches is the message
+// pump's, it stores i, counts both branches and goes on where the head's
+// branch leads; anything else runs the step's own run, nothing changed,
+// which goes on to the head's as before. K is the head's comparison kind
+// (1-6).
 template <int K, bool BoundLocal>
-VM_HANDLER(EnterStepAndCompare)
+uint8_t* StepAndCompare(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
 {
-    (void)word;
-    const VMFusedOp* op = reinterpret_cast<const VMFusedOp*>(operand);
-    const ZuObjectBase* locals = frame->locals;
-    // (A count of slots at or below 0 is below what any run needs.)
-    if (locals && int64_t(locals->m_slotCount) >= int64_t(op->slotsNeeded) && locals->m_slots) [[likely]] {
-        uint8_t* const slots = reinterpret_cast<uint8_t*>(locals->m_slots);
+    const VMFusedOp* op = static_cast<const VMFusedOp*>(at);
+    if (op->slotsNeeded <= slots.count) [[likely]] {
         const VMFusedOp* head = static_cast<const VMFusedOp*>(op->yes);
-        RValue* i = reinterpret_cast<RValue*>(slots + op->storeOffset);
-        const RValue* boundSlot = reinterpret_cast<const RValue*>(slots + head->b.offset);
+        RValue* i = reinterpret_cast<RValue*>(slots.slots + op->storeOffset);
+        const RValue* boundSlot = reinterpret_cast<const RValue*>(slots.slots + head->b.offset);
         const uint32_t count = g_VMRun.branchCount;
         // (The two branches pass the pump's turn when the count's low bits
         // are 4094 or 4095.)
@@ -636,10 +633,17 @@ VM_HANDLER(EnterStepAndCompare)
                 StorePlace(frame, next->lastPc, next);
                 return sp;
             }
-            return next->run(next, sp, frame, VMFusedSlots{slots, uint64_t(uint32_t(locals->m_slotCount))});
+            return next->run(next, sp, frame, slots);
         }
     }
-    return kSingle[op->dispatch](op, sp, frame, VMFusedSlots{});
+    return kSingle[op->dispatch](op, sp, frame, slots);
+}
+
+template <int K, bool BoundLocal>
+VM_HANDLER(EnterStepAndCompare)
+{
+    (void)word;
+    return StepAndCompare<K, BoundLocal>(reinterpret_cast<const VMFusedOp*>(operand), sp, frame, LoadSlots(frame));
 }
 
 // Whether a run is such a step, whose head it branches to (the choice at
@@ -663,6 +667,11 @@ constexpr VMHandler kStepAndCompare[2][7] = {
      &EnterStepAndCompare<4, false>, &EnterStepAndCompare<5, false>, &EnterStepAndCompare<6, false>},
     {nullptr, &EnterStepAndCompare<1, true>, &EnterStepAndCompare<2, true>, &EnterStepAndCompare<3, true>,
      &EnterStepAndCompare<4, true>, &EnterStepAndCompare<5, true>, &EnterStepAndCompare<6, true>}};
+constexpr VMFusedRunner kStepAndCompareRuns[2][7] = {
+    {nullptr, &StepAndCompare<1, false>, &StepAndCompare<2, false>, &StepAndCompare<3, false>,
+     &StepAndCompare<4, false>, &StepAndCompare<5, false>, &StepAndCompare<6, false>},
+    {nullptr, &StepAndCompare<1, true>, &StepAndCompare<2, true>, &StepAndCompare<3, true>,
+     &StepAndCompare<4, true>, &StepAndCompare<5, true>, &StepAndCompare<6, true>}};
 
 
 #define VM_FUSED_RIGHTS(X, V, A) X(V, A, 0) X(V, A, 1) X(V, A, 2) X(V, A, 3) X(V, A, 4)
@@ -916,12 +925,15 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         op.loops = open[k] > 0;
         op.run = op.loops ? &ChainRun : kSingle[op.dispatch];
     }
-    // A loop's step entered from its body goes on into its head in the same
-    // step (the runs entered from other runs keep their ways).
+    // A loop's step goes on into its head in the same step, entered from its
+    // body's last plain instruction or from the run before it (a step in a
+    // cycle of runs keeps the chain).
     for (size_t k = 0; k < runs; ++k) {
-        const VMFusedOp& op = fused[k];
+        VMFusedOp& op = fused[k];
         if (!StepsIntoCompare(op)) continue;
         const VMFusedOp& head = *static_cast<const VMFusedOp*>(op.yes);
-        buffer->decoded[op.cursor].handler = kStepAndCompare[head.b.from == VM_FUSED_LOCAL][head.operation];
+        const bool boundLocal = head.b.from == VM_FUSED_LOCAL;
+        buffer->decoded[op.cursor].handler = kStepAndCompare[boundLocal][head.operation];
+        if (!op.loops) op.run = kStepAndCompareRuns[boundLocal][head.operation];
     }
 }
