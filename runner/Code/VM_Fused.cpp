@@ -599,11 +599,12 @@ constexpr std::array<VMHandler, kDispatchCount> kEnter = EnterTable(std::make_in
 // branch leads; anything else runs the step's own run, nothing changed,
 // which goes on to the head's as before. K is the head's comparison kind
 // (1-6).
-template <int K, bool BoundLocal>
-uint8_t* StepAndCompare(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
+// (Checked: the slots may be fewer than the code needs.)
+template <int K, bool BoundLocal, bool Checked>
+[[gnu::always_inline]] inline uint8_t* StepAndCompareOf(const VMFusedOp* op, uint8_t* sp, VMFrame* frame,
+                                                        VMFusedSlots slots)
 {
-    const VMFusedOp* op = static_cast<const VMFusedOp*>(at);
-    if (op->slotsNeeded <= slots.count) [[likely]] {
+    if (!Checked || op->slotsNeeded <= slots.count) [[likely]] {
         const VMFusedOp* head = static_cast<const VMFusedOp*>(op->yes);
         RValue* i = reinterpret_cast<RValue*>(slots.slots + op->storeOffset);
         const RValue* boundSlot = reinterpret_cast<const RValue*>(slots.slots + head->b.offset);
@@ -640,10 +641,23 @@ uint8_t* StepAndCompare(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMF
 }
 
 template <int K, bool BoundLocal>
+uint8_t* StepAndCompare(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
+{
+    return StepAndCompareOf<K, BoundLocal, true>(static_cast<const VMFusedOp*>(at), sp, frame, slots);
+}
+
+template <int K, bool BoundLocal>
 VM_HANDLER(EnterStepAndCompare)
 {
     (void)word;
-    return StepAndCompare<K, BoundLocal>(reinterpret_cast<const VMFusedOp*>(operand), sp, frame, LoadSlots(frame));
+    const VMFusedOp* op = reinterpret_cast<const VMFusedOp*>(operand);
+    const ZuObjectBase* locals = frame->locals;
+    // (A count of slots at or below 0 is below what any run needs.)
+    if (locals && int64_t(locals->m_slotCount) >= int64_t(op->slotsNeeded) && locals->m_slots) [[likely]] {
+        const VMFusedSlots slots{reinterpret_cast<uint8_t*>(locals->m_slots), uint64_t(uint32_t(locals->m_slotCount))};
+        return StepAndCompareOf<K, BoundLocal, false>(op, sp, frame, slots);
+    }
+    return kSingle[op->dispatch](op, sp, frame, VMFusedSlots{});
 }
 
 // Whether a run is such a step, whose head it branches to (the choice at
