@@ -687,7 +687,6 @@ constexpr VMFusedRunner kStepAndCompareRuns[2][7] = {
     {nullptr, &StepAndCompare<1, true>, &StepAndCompare<2, true>, &StepAndCompare<3, true>,
      &StepAndCompare<4, true>, &StepAndCompare<5, true>, &StepAndCompare<6, true>}};
 
-
 #define VM_FUSED_RIGHTS(X, V, A) X(V, A, 0) X(V, A, 1) X(V, A, 2) X(V, A, 3) X(V, A, 4)
 #define VM_FUSED_SOURCES(X, V) \
     VM_FUSED_RIGHTS(X, V, 0) VM_FUSED_RIGHTS(X, V, 1) VM_FUSED_RIGHTS(X, V, 2) VM_FUSED_RIGHTS(X, V, 3)
