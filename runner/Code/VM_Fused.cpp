@@ -589,6 +589,104 @@ constexpr std::array<VMFusedRunner, kDispatchCount> kSingle =
     SingleTable(std::make_index_sequence<kDispatchCount - 1>());
 constexpr std::array<VMHandler, kDispatchCount> kEnter = EnterTable(std::make_index_sequence<kDispatchCount - 1>());
 
+// A loop's step and its head as one: `i = i + c` (or `i - c`) and the
+// branch back to `i K bound` with its bt or bf, i a local real, c an integer
+// constant, the bound a constant or another local, as the step's run when
+// the run before it goes on to it and as its entry from the loop (the body's
+// last plain instruction runs into it). While i and the bound are reals, no
+// branch budget is set and neither of the two branches is the message
+// pump's, it stores i, counts both branches and goes on where the head's
+// branch leads; anything else runs the step's own run, nothing changed,
+// which goes on to the head's as before. K is the head's comparison kind
+// (1-6).
+// (Checked: the slots may be fewer than the code needs.)
+template <int K, bool BoundLocal, bool Checked>
+[[gnu::always_inline]] inline uint8_t* StepAndCompareOf(const VMFusedOp* op, uint8_t* sp, VMFrame* frame,
+                                                        VMFusedSlots slots)
+{
+    if (!Checked || op->slotsNeeded <= slots.count) [[likely]] {
+        const VMFusedOp* head = static_cast<const VMFusedOp*>(op->yes);
+        RValue* i = reinterpret_cast<RValue*>(slots.slots + op->storeOffset);
+        const RValue* boundSlot = reinterpret_cast<const RValue*>(slots.slots + head->b.offset);
+        const uint32_t count = g_VMRun.branchCount;
+        // (The two branches pass the pump's turn when the count's low bits
+        // are 4094 or 4095.)
+        if (i->kind == VALUE_REAL && (!BoundLocal || boundSlot->kind == VALUE_REAL) && g_VMRun.branchBudget == 0 &&
+            (count & 4095u) < 4094u) [[likely]] {
+            double x = i->val;
+            if (op->operation == OP_ADD) [[likely]]
+                x += op->b.constant;
+            else
+                x -= op->b.constant;
+            const double bound = BoundLocal ? boundSlot->val : head->b.constant;
+            *i = MakeReal(x);
+            g_VMRun.branchCount = count + 2;
+            // x - bound < -e as bound - x > e, its exact negation (and so
+            // >= -e as <= e).
+            bool holds;
+            if constexpr (K == 1) holds = bound - x > g_Code.mathEpsilon;
+            else if constexpr (K == 5) holds = bound - x <= g_Code.mathEpsilon;
+            else holds = Decide<K>(x - bound);
+            const VMFusedPlace* next = __builtin_expect(holds, 1) ? head->yes : head->no;
+            if (VM_RunsPlainNext(next)) [[likely]]
+                return RunNextPlain(next, sp, frame);
+            if (next->dispatch == 0) {
+                StorePlace(frame, next->lastPc, next);
+                return sp;
+            }
+            return next->run(next, sp, frame, slots);
+        }
+    }
+    return kSingle[op->dispatch](op, sp, frame, slots);
+}
+
+template <int K, bool BoundLocal>
+uint8_t* StepAndCompare(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
+{
+    return StepAndCompareOf<K, BoundLocal, true>(static_cast<const VMFusedOp*>(at), sp, frame, slots);
+}
+
+template <int K, bool BoundLocal>
+VM_HANDLER(EnterStepAndCompare)
+{
+    (void)word;
+    const VMFusedOp* op = reinterpret_cast<const VMFusedOp*>(operand);
+    const ZuObjectBase* locals = frame->locals;
+    // (A count of slots at or below 0 is below what any run needs.)
+    if (locals && int64_t(locals->m_slotCount) >= int64_t(op->slotsNeeded) && locals->m_slots) [[likely]] {
+        const VMFusedSlots slots{reinterpret_cast<uint8_t*>(locals->m_slots), uint64_t(uint32_t(locals->m_slotCount))};
+        return StepAndCompareOf<K, BoundLocal, false>(op, sp, frame, slots);
+    }
+    return kSingle[op->dispatch](op, sp, frame, VMFusedSlots{});
+}
+
+// Whether a run is such a step, whose head it branches to (the choice at
+// load: the head reads the local the step stores, and a bound of another
+// local).
+bool StepsIntoCompare(const VMFusedOp& op)
+{
+    if (op.shape != VM_FUSED_ARITHMETIC_STORE_BRANCH || op.storeGlobal ||
+        (op.operation != OP_ADD && op.operation != OP_SUB) || op.a.from != VM_FUSED_LOCAL ||
+        op.a.offset != op.storeOffset || op.b.from != VM_FUSED_CONSTANT || !op.yes || op.yes->dispatch == 0)
+        return false;
+    const VMFusedOp& head = *static_cast<const VMFusedOp*>(op.yes);
+    return head.shape == VM_FUSED_COMPARE_BRANCH && head.operation >= 1 && head.operation <= 6 &&
+           head.a.from == VM_FUSED_LOCAL && head.a.offset == op.storeOffset &&
+           (head.b.from == VM_FUSED_CONSTANT || (head.b.from == VM_FUSED_LOCAL && head.b.offset != op.storeOffset));
+}
+
+// By the head's comparison kind, with a constant bound and with a local one.
+constexpr VMHandler kStepAndCompare[2][7] = {
+    {nullptr, &EnterStepAndCompare<1, false>, &EnterStepAndCompare<2, false>, &EnterStepAndCompare<3, false>,
+     &EnterStepAndCompare<4, false>, &EnterStepAndCompare<5, false>, &EnterStepAndCompare<6, false>},
+    {nullptr, &EnterStepAndCompare<1, true>, &EnterStepAndCompare<2, true>, &EnterStepAndCompare<3, true>,
+     &EnterStepAndCompare<4, true>, &EnterStepAndCompare<5, true>, &EnterStepAndCompare<6, true>}};
+constexpr VMFusedRunner kStepAndCompareRuns[2][7] = {
+    {nullptr, &StepAndCompare<1, false>, &StepAndCompare<2, false>, &StepAndCompare<3, false>,
+     &StepAndCompare<4, false>, &StepAndCompare<5, false>, &StepAndCompare<6, false>},
+    {nullptr, &StepAndCompare<1, true>, &StepAndCompare<2, true>, &StepAndCompare<3, true>,
+     &StepAndCompare<4, true>, &StepAndCompare<5, true>, &StepAndCompare<6, true>}};
+
 #define VM_FUSED_RIGHTS(X, V, A) X(V, A, 0) X(V, A, 1) X(V, A, 2) X(V, A, 3) X(V, A, 4)
 #define VM_FUSED_SOURCES(X, V) \
     VM_FUSED_RIGHTS(X, V, 0) VM_FUSED_RIGHTS(X, V, 1) VM_FUSED_RIGHTS(X, V, 2) VM_FUSED_RIGHTS(X, V, 3)
@@ -693,9 +791,18 @@ const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n)
     if (!buffer->fused || n < 0 || n >= buffer->instructionCount) return nullptr;
     const VMDecoded& d = buffer->decoded[n];
     // A run that returns or calls as well still starts there.
-    if (d.handler != &VM_ReturnArgumentSum && d.handler != &VM_StepAndCall && std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end())
+    if (d.handler != &VM_ReturnArgumentSum && d.handler != &VM_StepAndCall &&
+        std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end() &&
+        std::find(&kStepAndCompare[0][0], &kStepAndCompare[0][0] + 14, d.handler) == &kStepAndCompare[0][0] + 14)
         return nullptr;
     return reinterpret_cast<const VMFusedOp*>(d.operand);
+}
+
+bool VM_FusedStepsIntoHead(const VMBuffer* buffer, int32_t n)
+{
+    if (!VM_FusedRunAt(buffer, n)) return false;
+    const VMHandler h = buffer->decoded[n].handler;
+    return std::find(&kStepAndCompare[0][0], &kStepAndCompare[0][0] + 14, h) != &kStepAndCompare[0][0] + 14;
 }
 
 // A run with its ends fills three cache lines.
@@ -830,5 +937,16 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         VMFusedOp& op = fused[k];
         op.loops = open[k] > 0;
         op.run = op.loops ? &ChainRun : kSingle[op.dispatch];
+    }
+    // A loop's step goes on into its head in the same step, entered from its
+    // body's last plain instruction or from the run before it (a step in a
+    // cycle of runs keeps the chain).
+    for (size_t k = 0; k < runs; ++k) {
+        VMFusedOp& op = fused[k];
+        if (!StepsIntoCompare(op)) continue;
+        const VMFusedOp& head = *static_cast<const VMFusedOp*>(op.yes);
+        const bool boundLocal = head.b.from == VM_FUSED_LOCAL;
+        buffer->decoded[op.cursor].handler = kStepAndCompare[boundLocal][head.operation];
+        if (!op.loops) op.run = kStepAndCompareRuns[boundLocal][head.operation];
     }
 }

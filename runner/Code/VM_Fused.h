@@ -146,3 +146,7 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts);
 // The fused run whose first instruction is instruction n, or null (while
 // the instruction's decoded entry still runs it).
 const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n);
+
+// Whether instruction n starts a loop's step (`i = i + c`, the branch back)
+// that runs its head's compare in the same step when entered from the loop.
+bool VM_FusedStepsIntoHead(const VMBuffer* buffer, int32_t n);

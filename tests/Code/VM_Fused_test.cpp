@@ -46,6 +46,7 @@ struct Outcome {
     uint32_t branches = 0;
     int32_t fusedRuns = 0;
     int32_t loopingRuns = 0;  // runs from which a cycle of runs is reached
+    int32_t loopSteps = 0;  // loop steps that run their head's compare too
     int32_t elementSteps = 0;  // a[i] steps from a local's push (counted on the plain way)
     int32_t immediateSteps = 0;  // an immediate's push with its operator (counted on the plain way)
     std::vector<std::string> locals;  // the caller's locals object after the run
@@ -89,6 +90,7 @@ protected:
             EXPECT_EQ(n, run->cursor);
             ++o.fusedRuns;
             if (run->loops) ++o.loopingRuns;
+            if (VM_FusedStepsIntoHead(b, n)) ++o.loopSteps;
             if (fused) continue;
             VMDecoded& d = b->decoded[n];
             d.handler = run->plain;
@@ -377,6 +379,105 @@ TEST_F(VMFused, LoopsCountBranchesAndSpendTheBudgetAsThePlainLoop)
             const Outcome o = Same(a, {}, budget, form.localSlots);
             EXPECT_FALSE(o.reports.empty() && o.lastError.empty());
         }
+    }
+}
+
+// A loop's step entered from its body (`i += c` and the jump back) runs its
+// head's compare in the same step: every comparison kind, a constant bound
+// in each encoding and a local one, steps up and down, and bodies that turn
+// i or the bound into a string or i into NaN part way, entered from the
+// body's last plain instruction and from a run last in it. Each loop also runs
+// one branch later (the step's two branches meet the message pump's turn at
+// either of them) and under budgets that end at the head, at the jump back
+// and past the pump's turns: the same results, counts and messages.
+TEST_F(VMFused, ALoopStepRunsItsHeadAsThePlainLoop)
+{
+    struct Kind {
+        uint32_t kind;
+        double start, bound;
+        int16_t step;  // negative: i -= -step
+    };
+    const Kind kinds[] = {{1, 0, 3000, 1}, {2, 0, 3000, 1},  {3, 7, 7, 1},
+                          {4, 0, 3000, 3}, {5, 3000, 0, -1}, {6, 3000, 1, -2}};
+    constexpr int32_t kD = 100003;
+    enum Body { kPlain, kIText, kBoundText, kINan };
+    enum Bound { kTyped, kWide, kConverted, kLocal };
+    for (const Kind& k : kinds) {
+        for (const Bound bound : {kTyped, kWide, kConverted, kLocal}) {
+            for (const Body body : {kPlain, kIText, kBoundText, kINan}) {
+                if (body == kBoundText && bound != kLocal) continue;
+                for (const bool later : {false, true}) {
+                    for (const bool runLast : {false, true}) {
+                        SCOPED_TRACE("kind " + std::to_string(k.kind) + " bound " + std::to_string(bound) + " body " +
+                                     std::to_string(body) + (later ? " one branch later" : "") +
+                                     (runLast ? " a run last in the body" : ""));
+                        Asm a;
+                        SetLocal(a, kA, k.start);
+                        SetLocal(a, kB, k.bound);
+                        SetLocal(a, kC, 0);
+                        SetLocal(a, kD, 0);
+                        if (later) a.Br("loop");
+                        a.Label("loop").PushVar(-7, kA);
+                        if (bound == kTyped) a.PushI(int16_t(k.bound));
+                        else if (bound == kWide) a.PushInt(int32_t(k.bound));
+                        else if (bound == kConverted) a.PushD(k.bound).Conv(D, V);
+                        else a.PushVar(-7, kB);
+                        a.Set(k.kind, bound == kTyped || bound == kWide ? I : V, V).BrFalse("done");
+                        if (body != kPlain) {
+                            // At c == 40 the body changes i or the bound; past
+                            // 50 the loop ends (a string i may never reach
+                            // the bound).
+                            a.PushVar(-7, kC).PushI(50).Set(6, I, V).BrTrue("done");
+                            a.PushVar(-7, kC).PushI(40).Set(3, I, V).BrFalse("keep");
+                            if (body == kIText) SetLocalText(a, kA, 0);
+                            else if (body == kBoundText) SetLocalText(a, kB, 1);
+                            else SetLocal(a, kA, std::numeric_limits<double>::quiet_NaN());
+                            a.Label("keep").PushVar(-7, kC).PushI(1).Op(OP_ADD, I, V).PopVar(-7, kC);
+                        }
+                        a.PushVar(-7, kA).Popz(V);
+                        // A run last in the body goes on to the step's run.
+                        if (runLast) a.PushVar(-7, kD).PushI(2).Op(OP_ADD, I, V).PopVar(-7, kD);
+                        a.PushVar(-7, kA).PushI(int16_t(k.step < 0 ? -k.step : k.step));
+                        a.Op(k.step < 0 ? OP_SUB : OP_ADD, I, V).PopVar(-7, kA).Br("loop");
+                        a.Label("done").PushVar(-7, kA).Ret(V);
+                        const Outcome o = Same(a);
+                        EXPECT_EQ(1, o.loopSteps);
+                        if (body != kPlain || later) continue;
+                        EXPECT_TRUE(o.reports.empty());
+                        for (int64_t budget : {1, 2, 3, 4, 4095, 4096, 4097, 5999, 6000}) {
+                            SCOPED_TRACE("budget " + std::to_string(budget));
+                            Same(a, {}, budget);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // A bound in the step's own local, a step from another local and a
+    // product are not such steps (they run as before).
+    struct Other {
+        const char* what;
+        std::function<void(Asm&)> step;
+    };
+    const std::vector<Other> others = {
+        {"i < i", [](Asm& a) { a.PushVar(-7, kA).PushI(1).Op(OP_ADD, I, V).PopVar(-7, kA); }},
+        {"another local stepped", [](Asm& a) { a.PushVar(-7, kC).PushI(1).Op(OP_ADD, I, V).PopVar(-7, kA); }},
+        {"a product", [](Asm& a) { a.PushVar(-7, kA).PushI(2).Op(OP_MUL, I, V).PopVar(-7, kA); }},
+    };
+    for (const Other& other : others) {
+        SCOPED_TRACE(other.what);
+        Asm a;
+        SetLocal(a, kA, 1);
+        SetLocal(a, kC, 2);
+        a.Label("loop").PushVar(-7, kA);
+        const bool self = std::string(other.what) == "i < i";
+        if (self) a.PushVar(-7, kA);
+        else a.PushInt(3000);
+        a.Set(1, self ? V : I, V).BrFalse("done").PushVar(-7, kC).PushI(1).Op(OP_ADD, I, V).PopVar(-7, kC);
+        a.PushVar(-7, kA).Popz(V);
+        other.step(a);
+        a.Br("loop").Label("done").PushVar(-7, kA).Ret(V);
+        EXPECT_EQ(0, Same(a).loopSteps);
     }
 }
 
