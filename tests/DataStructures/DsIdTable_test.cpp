@@ -119,7 +119,7 @@ TEST(DsMutex, HeldByOneThreadAtATimeAndNestedEntriesOnlyCount)
         }
     };
     if (Host_ProcessBarrierReady()) {
-        EXPECT_EQ(t_dsWay, 1);
+        EXPECT_EQ(t_dsLock.way, DS_WAY_FAST);
     }
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) threads.emplace_back(rounds);
