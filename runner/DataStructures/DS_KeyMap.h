@@ -366,6 +366,25 @@ public:
         *found = nullptr;
         return whole.CoversKey(key, &k);
     }
+    // FindWholeInLine's most common answer alone: the entry of a plain real
+    // key that is a whole number the whole-number part covers, where the
+    // entry's key and value are plain reals (0 in each kind word) and so is
+    // `more` (a kind word the caller tests along), the epsilon not NaN;
+    // else null, where FindWholeInLine answers.
+    [[gnu::always_inline]] KeyMapEntry* FindPlainWhole(const RValue* key, uint32_t more) const
+    {
+        const CKeyMapWhole& whole = m_numbers.Whole();
+        const int64_t truncated = DsKey_Truncate(key->val);
+        if (uint64_t(truncated) >= whole.Limit()) return nullptr;
+        const uint32_t h = whole.Head(uint32_t(truncated));
+        if (!h) return nullptr;
+        const KeyMapEntry* e =
+            __builtin_expect(CKeyMapWhole::IsHeld(h), 1) ? whole.Held(h) : &m_nodes.At(h)->entry;
+        // (See FindWholeInLine.)
+        if ((e->key.kind | e->value.kind | more | DsPrecision_Unordered()) != 0 || e->key.v64 != key->v64)
+            return nullptr;
+        return const_cast<KeyMapEntry*>(e);
+    }
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     bool Add(const RValue* key, const RValue* value);
     // The empty place of a plain real key the whole-number part covers;

@@ -10,10 +10,8 @@
 // It covers the keys below a limit that doubles while the keys in use fill
 // a quarter of what it covers or more; its places are one array of the
 // limit's length, so a key's place is read straight from the key. The
-// array is made anew as the limit doubles (at most 16 bytes for each key
-// in use; the large ones are chunks of fresh pages, resident only where
-// keys land), so a place's address holds until the next key past the
-// limit is added.
+// array grows as the limit doubles (at most 16 bytes for each key in use),
+// so a place's address holds until the next key past the limit is added.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -161,10 +159,6 @@ public:
 private:
     static constexpr uint32_t kFirstLimit = 16;
     static constexpr uint32_t kMaxLimit = 1u << 30;
-    // Arrays of places from this many bytes up are chunks of fresh pages.
-    static constexpr size_t kChunkFrom = size_t(2) << 20;
-    static uint32_t* NewPlaces(uint32_t count);
-    static void FreePlaces(uint32_t* places, uint32_t count);
 
     // (The limit and the places first, beside each other: a find reads both.)
     uint32_t* m_places = nullptr; // limit of them
@@ -173,23 +167,6 @@ private:
 };
 
 // Growth and clearing, kept with the class.
-inline uint32_t* CKeyMapWhole::NewPlaces(uint32_t count)
-{
-    const size_t bytes = sizeof(uint32_t) * size_t(count);
-    void* memory = bytes >= kChunkFrom ? MemoryManager_AllocChunk(bytes)
-                                       : MemoryManager_Alloc(bytes, __FILE__, __LINE__, true);
-    return static_cast<uint32_t*>(memory);
-}
-
-inline void CKeyMapWhole::FreePlaces(uint32_t* places, uint32_t count)
-{
-    const size_t bytes = sizeof(uint32_t) * size_t(count);
-    if (bytes >= kChunkFrom)
-        MemoryManager_FreeChunk(places, bytes);
-    else
-        MemoryManager_Free(places);
-}
-
 inline bool CKeyMapWhole::Extend(uint32_t k)
 {
     uint32_t limit;
@@ -200,12 +177,9 @@ inline bool CKeyMapWhole::Extend(uint32_t k)
         if (m_limit >= kMaxLimit || k >= 2 * m_limit || m_used < m_limit / 4) return false;
         limit = 2 * m_limit;
     }
-    uint32_t* places = NewPlaces(limit);
-    if (m_places) {
-        std::memcpy(places, m_places, sizeof(uint32_t) * m_limit);
-        FreePlaces(m_places, m_limit);
-    }
-    m_places = places;
+    // (A large block grows in place or is moved by its pages, not copied.)
+    m_places = static_cast<uint32_t*>(MemoryManager_Grow(m_places, sizeof(uint32_t) * limit));
+    std::memset(m_places + m_limit, 0, sizeof(uint32_t) * (limit - m_limit));
     m_limit = limit;
     return true;
 }
@@ -214,7 +188,7 @@ inline void CKeyMapWhole::Clear()
 {
     ForEachHeld([](KeyMapEntry* entry) { entry->~KeyMapEntry(); });
     m_held.Clear();
-    if (m_places) FreePlaces(m_places, m_limit);
+    if (m_places) MemoryManager_Free(m_places);
     m_places = nullptr;
     m_limit = 0;
     m_used = 0;

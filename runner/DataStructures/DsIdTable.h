@@ -200,29 +200,27 @@ void DsMutex_WakeFull();
 }
 
 // The fast thread's way in for a caller whose work under the lock runs in
-// line without a call, taken as DsMutex_Lock takes it when the thread holds
-// it at no depth, less the depth: 0 not taken (another thread's way, or
-// held already: the caller then takes DsMutex_Lock's way), 1 held, 2 held
-// with another thread wanting it (the caller then runs DsMutex_WaitFast
-// before it goes on, as DsMutex_Lock does). The depth stays 0 while the
-// caller calls nothing; before it calls anything that may enter the lock
-// again it counts itself in (DsMutex_CountInLine).
-[[gnu::always_inline]] inline int32_t DsMutex_EnterInLine()
+// line without a call, once it has seen DsMutex_ThreadState() be 0 (else it
+// takes DsMutex_Lock's way): taken as DsMutex_Lock takes it when the thread
+// holds it at no depth, less the depth. False when another thread wants
+// it: the caller then runs DsMutex_WaitFast before it goes on, as
+// DsMutex_Lock does. The depth stays 0 while the caller calls nothing;
+// before it calls anything that may enter the lock again it counts itself
+// in (DsMutex_CountInLine).
+[[gnu::always_inline]] inline bool DsMutex_EnterAtNoDepth()
 {
-    if (DsMutex_ThreadState() != 0) [[unlikely]]
-        return 0;
     g_dsFastHeld.store(1, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    return g_dsFastWanted.load(std::memory_order_acquire) == 0 ? 1 : 2;
+    return g_dsFastWanted.load(std::memory_order_acquire) == 0;
 }
-// The depth of what DsMutex_EnterInLine took, for a caller that goes on
+// The depth of what DsMutex_EnterAtNoDepth took, for a caller that goes on
 // out of line: then nested entries count, and it leaves through
 // DsMutex_LeaveCounted.
 [[gnu::always_inline]] inline void DsMutex_CountInLine()
 {
     t_dsLock.depth = 1;
 }
-// Leaves what DsMutex_EnterInLine took (not counted), as DsMutex_Unlock
+// Leaves what DsMutex_EnterAtNoDepth took (not counted), as DsMutex_Unlock
 // leaves: false when a thread of the full way waits for it, which the
 // caller then wakes (DsMutex_WakeFull).
 [[gnu::always_inline]] inline bool DsMutex_LeaveInLine()

@@ -30,11 +30,12 @@ namespace {
     return table.entries[whole];
 }
 
-// Whether the id and the key are both plain reals, 0 in each kind word: the
-// in-line way's arguments (anything else takes the form's general way).
-[[gnu::always_inline]] inline bool PlainRealIdAndKey(const RValue* args)
+// Whether the id and the key are both plain reals, 0 in each kind word, and
+// the thread is the fast one at no depth: the in-line way's start (anything
+// else takes the form's general way), one test.
+[[gnu::always_inline]] inline bool InLineStart(const RValue* args)
 {
-    return (args[0].kind | args[1].kind) == VALUE_REAL;
+    return (uint64_t(args[0].kind | args[1].kind) | DsMutex_ThreadState()) == 0;
 }
 
 // Keys looked up without anything to report: the number kinds and strings
@@ -176,12 +177,19 @@ template <HeldWork kWork>
 
 bool DsMapDirect_FindValue(RValue* result, const RValue* args)
 {
-    if (!PlainRealIdAndKey(args)) return Locked<FindValueHeld>(result, args);
-    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
-        return in == 0 ? Locked<FindValueHeld>(result, args) : AfterWaiting<FindValueHeld>(result, args);
+    if (!InLineStart(args)) [[unlikely]]
+        return Locked<FindValueHeld>(result, args);
+    if (!DsMutex_EnterAtNoDepth()) [[unlikely]]
+        return AfterWaiting<FindValueHeld>(result, args);
     const CDS_KeyMap* m = MapOfReal(&args[0]);
-    KeyMapEntry* e;
-    if (!m || !m->FindWholeInLine(&args[1], &e)) [[unlikely]]
+    if (!m) [[unlikely]]
+        return HeldThenLeft<FindValueHeld>(result, args);
+    KeyMapEntry* e = m->FindPlainWhole(&args[1], 0);
+    if (e) [[likely]] {
+        KeyMap_CopyBytes(result, &e->value);
+        return LeaveAnswering(true);
+    }
+    if (!m->FindWholeInLine(&args[1], &e)) [[unlikely]]
         return HeldThenLeft<FindValueHeld>(result, args);
     if (!e) {
         RValue_SetUndefined(result);
@@ -218,9 +226,10 @@ bool DsMapDirect_Exists(RValue* result, const RValue* args)
 
 bool DsMapDirect_Add(RValue* result, const RValue* args)
 {
-    if (!PlainRealIdAndKey(args)) return Locked<AddHeld>(result, args);
-    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
-        return in == 0 ? Locked<AddHeld>(result, args) : AfterWaiting<AddHeld>(result, args);
+    if (!InLineStart(args)) [[unlikely]]
+        return Locked<AddHeld>(result, args);
+    if (!DsMutex_EnterAtNoDepth()) [[unlikely]]
+        return AfterWaiting<AddHeld>(result, args);
     CDS_KeyMap* m = MapOfReal(&args[0]);
     if (!m || !m->AddRealInLine(&args[1], &args[2])) [[unlikely]]
         return HeldThenLeft<AddHeld>(result, args);
@@ -240,13 +249,22 @@ bool DsMapDirect_Set(RValue*, const RValue* args)
 
 bool DsMapDirect_Replace(RValue* result, const RValue* args)
 {
-    if (!PlainRealIdAndKey(args)) return Locked<ReplaceHeld>(result, args);
-    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
-        return in == 0 ? Locked<ReplaceHeld>(result, args) : AfterWaiting<ReplaceHeld>(result, args);
+    if (!InLineStart(args)) [[unlikely]]
+        return Locked<ReplaceHeld>(result, args);
+    if (!DsMutex_EnterAtNoDepth()) [[unlikely]]
+        return AfterWaiting<ReplaceHeld>(result, args);
     CDS_KeyMap* m = MapOfReal(&args[0]);
-    KeyMapEntry* e;
+    if (!m) [[unlikely]]
+        return HeldThenLeft<ReplaceHeld>(result, args);
+    KeyMapEntry* e = m->FindPlainWhole(&args[1], args[2].kind);
+    if (e) [[likely]] {
+        // A plain real over a plain real: SetValue's way, its bytes as they are.
+        KeyMap_CopyBytes(&e->value, &args[2]);
+        SetNumber(result, 1.0);
+        return LeaveAnswering(true);
+    }
     // A key that is there, a number over a number: SetValue's way in line.
-    if (!m || !m->FindWholeInLine(&args[1], &e) || !e || !e->SetNumberInLine(&args[2])) [[unlikely]]
+    if (!m->FindWholeInLine(&args[1], &e) || !e || !e->SetNumberInLine(&args[2])) [[unlikely]]
         return HeldThenLeft<ReplaceHeld>(result, args);
     SetNumber(result, 1.0);
     return LeaveAnswering(true);
