@@ -188,4 +188,73 @@ TEST(DsMutex, DirectFormsOnTheFastThreadExcludeTheOtherThreads)
     DsMap_Destroy(id);
 }
 
+// The in-line way leaves the lock uncounted while it calls nothing, and
+// counts it where it goes on out of line: each way of the direct forms (a
+// hit, a miss, a fraction and a string key, a string value, a destroyed id,
+// a key past the whole-number part, a new and an existing key's add, each
+// also under a lock the thread holds already) leaves the thread's depth as
+// it found it, and the lock held only where it was.
+TEST(DsMutex, DirectFormsLeaveTheLockAsTheyFoundIt)
+{
+    const int32_t id = DsMap_CreateEmpty();
+    const int32_t gone = DsMap_CreateEmpty();
+    DsMap_Destroy(gone);
+    const auto real = [](double d) {
+        RValue v;
+        RValue_SetReal(&v, d);
+        return v;
+    };
+    const Value textValue("seven"), keyValue("key");
+    const RValue text = textValue.v, key = keyValue.v;
+    const RValue map = real(id);
+    {
+        const RValue args[3] = {map, real(7), text};
+        RValue result = real(0);
+        ASSERT_TRUE(DsMapDirect_Add(&result, args));
+        const RValue second[3] = {map, real(1), real(2)};
+        ASSERT_TRUE(DsMapDirect_Add(&result, second));
+    }
+    using Form = bool (*)(RValue*, const RValue*);
+    struct Step {
+        Form form;
+        RValue id, key, value;
+    };
+    const std::vector<Step> steps = {
+        {&DsMapDirect_FindValue, map, real(1), real(0)},
+        {&DsMapDirect_FindValue, map, real(2), real(0)},
+        {&DsMapDirect_FindValue, map, real(1.5), real(0)},
+        {&DsMapDirect_FindValue, map, real(7), real(0)},
+        {&DsMapDirect_FindValue, map, key, real(0)},
+        {&DsMapDirect_FindValue, map, real(1e12), real(0)},
+        {&DsMapDirect_FindValue, real(gone), real(1), real(0)},
+        {&DsMapDirect_Replace, map, real(1), real(3)},
+        {&DsMapDirect_Replace, map, real(7), real(3)},
+        {&DsMapDirect_Replace, map, real(2), real(3)},
+        {&DsMapDirect_Replace, real(gone), real(1), real(3)},
+        {&DsMapDirect_Add, map, real(3), real(4)},
+        {&DsMapDirect_Add, map, real(3), real(4)},
+        {&DsMapDirect_Add, map, real(-3), text},
+        {&DsMapDirect_Add, map, real(1e12), real(4)},
+        {&DsMapDirect_Add, real(gone), real(5), real(4)},
+    };
+    const bool fast = t_dsLock.way == DS_WAY_FAST;
+    for (const bool nested : {false, true}) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "step " << i << (nested ? " under a lock held" : ""));
+            if (nested) DsMutex_Lock();
+            const int32_t depth = t_dsLock.depth;
+            const RValue args[3] = {steps[i].id, steps[i].key, steps[i].value};
+            RValue result = real(0);
+            // (A form that declines leaves the call to the handler.)
+            steps[i].form(&result, args);
+            RValue_Release(&result);
+            EXPECT_EQ(t_dsLock.depth, depth);
+            if (fast) EXPECT_EQ(g_dsFastHeld.load(), nested ? 1u : 0u);
+            if (nested) DsMutex_Unlock();
+            EXPECT_EQ(t_dsLock.depth, 0);
+        }
+    }
+    DsMap_Destroy(id);
+}
+
 }  // namespace DsIdTable_test
