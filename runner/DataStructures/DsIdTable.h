@@ -23,6 +23,12 @@ struct DsIdTable {
     // id starts here: creating many structures stays linear. Entries are
     // emptied only through Release, which keeps it true.
     int32_t firstFree = 0;
+    // The structure a lookup by a real id found last, by the id's eight
+    // bytes (a map's direct forms keep it, so the next call by the same id
+    // reads no entry); any release forgets it. No id's bits match it before
+    // the first lookup, and a match with no structure is looked up anew.
+    uint64_t lastIdBits = ~uint64_t(0);
+    T* lastEntry = nullptr;
 
     // The first null entry, else a new one at the end (left null).
     int32_t NewSlot()
@@ -56,6 +62,8 @@ struct DsIdTable {
         if (!InRange(id)) return nullptr;
         T* item = entries[id];
         entries[id] = nullptr;
+        lastIdBits = ~uint64_t(0);
+        lastEntry = nullptr;
         if (id < firstFree) firstFree = id;
         return item;
     }

@@ -21,13 +21,21 @@ namespace {
     return table.entries[whole];
 }
 
-// MapOf for an id whose kind word is already known to be 0 (a plain real).
+// MapOf for an id whose kind word is already known to be 0 (a plain real),
+// under the lock: the map found last when the id has its bits (read from
+// the table, not through the id), else the table's entry, kept as the last.
 [[gnu::always_inline]] inline CDS_KeyMap* MapOfReal(const RValue* id)
 {
+    DsIdTable<CDS_KeyMap>& table = Ds_MapTable();
+    CDS_KeyMap* const last = table.lastEntry;
+    if (uint64_t(id->v64) == table.lastIdBits && last) [[likely]]
+        return last;
     const int64_t whole = DsKey_Truncate(id->val);
-    const DsIdTable<CDS_KeyMap>& table = Ds_MapTable();
     if (uint64_t(whole) >= uint64_t(uint32_t(table.count))) return nullptr;
-    return table.entries[whole];
+    CDS_KeyMap* const m = table.entries[whole];
+    table.lastIdBits = id->v64;
+    table.lastEntry = m;
+    return m;
 }
 
 // Whether the id and the key are both plain reals, 0 in each kind word, and

@@ -128,6 +128,76 @@ TEST(DsMutex, HeldByOneThreadAtATimeAndNestedEntriesOnlyCount)
     EXPECT_EQ(count, int64_t(2) * (kThreads + 1) * kRounds);
 }
 
+// The direct forms keep the map they found last by its id's bits: a map
+// destroyed is not found through it, a new map under the same id is, and
+// so is the map under another real that truncates to its id.
+TEST_F(DsIds, DirectFormsFollowTheMapUnderAnIdThroughDestroysAndReuse)
+{
+    const auto real = [](double d) {
+        RValue v;
+        RValue_SetReal(&v, d);
+        return v;
+    };
+    const auto call = [&real](bool (*form)(RValue*, const RValue*), double id, double key, double value,
+                              RValue* result) {
+        const RValue args[3] = {real(id), real(key), real(value)};
+        *result = real(0);
+        return form(result, args);
+    };
+    RValue r;
+    const int32_t first = DsMap_CreateEmpty();
+    ASSERT_TRUE(call(&DsMapDirect_Add, first, 1, 10, &r));
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, first, 1, 0, &r));
+    EXPECT_EQ(r.val, 10);
+    // Destroyed: the table keeps no pointer to it, and the forms decline
+    // (the handler reports it).
+    const CDS_KeyMap* const destroyed = DsMap_Get(first);
+    DsMap_Destroy(first);
+    EXPECT_NE(Ds_MapTable().lastEntry, destroyed);
+    EXPECT_FALSE(call(&DsMapDirect_FindValue, first, 1, 0, &r));
+    EXPECT_FALSE(call(&DsMapDirect_Replace, first, 1, 5, &r));
+    EXPECT_FALSE(call(&DsMapDirect_Add, first, 2, 5, &r));
+    // The id again, a new empty map.
+    const int32_t second = DsMap_CreateEmpty();
+    ASSERT_EQ(second, first);
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, second, 1, 0, &r));
+    EXPECT_EQ(RValue_Kind(&r), VALUE_UNDEFINED);
+    ASSERT_TRUE(call(&DsMapDirect_Add, second, 1, 20, &r));
+    // Through another real of the same id, then the id itself.
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, second + 0.75, 1, 0, &r));
+    EXPECT_EQ(r.val, 20);
+    ASSERT_TRUE(call(&DsMapDirect_Replace, second, 1, 21, &r));
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, second, 1, 0, &r));
+    EXPECT_EQ(r.val, 21);
+    // Another map destroyed (a release of any id) leaves this one found.
+    const int32_t other = DsMap_CreateEmpty();
+    DsMap_Destroy(other);
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, second, 1, 0, &r));
+    EXPECT_EQ(r.val, 21);
+    DsMap_Destroy(second);
+    EXPECT_FALSE(call(&DsMapDirect_FindValue, second, 1, 0, &r));
+    EXPECT_FALSE(call(&DsMapDirect_FindValue, second + 0.75, 1, 0, &r));
+    // Two maps destroyed and two made, the second (likely at the memory of
+    // the one found last) filled without the forms: the first id's new map
+    // is empty.
+    const int32_t a = DsMap_CreateEmpty(), b = DsMap_CreateEmpty();
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, a, 1, 0, &r));
+    const CDS_KeyMap* const found = DsMap_Get(a);
+    DsMap_Destroy(b);
+    DsMap_Destroy(a);
+    EXPECT_NE(Ds_MapTable().lastEntry, found);
+    const int32_t c = DsMap_CreateEmpty(), d = DsMap_CreateEmpty();
+    ASSERT_EQ(c, a);
+    const RValue one = real(1), forty = real(40);
+    DsMap_Add(d, &one, &forty);
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, c, 1, 0, &r));
+    EXPECT_EQ(RValue_Kind(&r), VALUE_UNDEFINED);
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, d, 1, 0, &r));
+    EXPECT_EQ(r.val, 40);
+    DsMap_Destroy(c);
+    DsMap_Destroy(d);
+}
+
 // ds_map's direct forms take the lock in line on the fast thread (no call
 // on their common path) and the full way on the others. The test's thread
 // adds, finds and replaces whole-number keys of its own while four threads
