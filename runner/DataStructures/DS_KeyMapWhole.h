@@ -71,8 +71,8 @@ class CKeyMapWhole {
 public:
     // A place's mark for an entry held in the part: the rest of the place is
     // its number in the held list's blocks (its place in the list plus
-    // CKeyMapBlocks::kFirst). (Node handles stay below it: a map of 2^31 nodes would not
-    // fit in memory.)
+    // CKeyMapBlocks::kFirst). (Node handles stay below it: a map of 2^31
+    // nodes would not fit in memory.)
     static constexpr uint32_t kHeld = 0x80000000u;
     [[gnu::always_inline]] static bool IsHeld(uint32_t place) { return int32_t(place) < 0; }
 
@@ -109,7 +109,8 @@ public:
         *k = uint32_t(whole);
         return bits == tag;
     }
-    // Whether the tag is one of a key this part holds, and that key.
+    // Whether the tag (or the plain real key) is one of a key this part
+    // holds, and that key.
     [[gnu::always_inline]] bool Covers(uint64_t tag, uint32_t* k) const { return WholeBelow(tag, m_limit, k); }
     [[gnu::always_inline]] bool CoversKey(const RValue* key, uint32_t* k) const
     {
@@ -119,7 +120,8 @@ public:
     [[gnu::always_inline]] uint32_t Limit() const { return m_limit; }
     // The first node of a covered key, kHeld and a held entry's number, or 0.
     [[gnu::always_inline]] uint32_t Head(uint32_t k) const { return m_places[k]; }
-    // The first-node place of a covered key.
+    // The first-node place of a covered key (its address holds until the
+    // limit next rises).
     [[gnu::always_inline]] uint32_t& Slot(uint32_t k) { return m_places[k]; }
     [[gnu::always_inline]] uint32_t* Place(uint32_t k) { return m_places + k; }
     // Empties a covered key's place.
