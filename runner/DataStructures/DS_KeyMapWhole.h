@@ -45,7 +45,14 @@ public:
         return m_blocks.At(i + CKeyMapBlocks<KeyMapEntry>::kFirst);
     }
     // An entry by its number in the blocks: i + CKeyMapBlocks::kFirst.
-    [[gnu::always_inline]] KeyMapEntry* AtBlockNumber(uint32_t number) const { return m_blocks.At(number); }
+    // (Most entries of a long list are in its newest block: those are found
+    // without reading which block holds them.)
+    [[gnu::always_inline]] KeyMapEntry* AtBlockNumber(uint32_t number) const
+    {
+        if (number >= m_blocks.NewestFirst())
+            return reinterpret_cast<KeyMapEntry*>(m_blocks.NewestBase() + uintptr_t(number) * sizeof(KeyMapEntry));
+        return m_blocks.At(number);
+    }
     // Room for the next entry, not constructed; its number is Count() - 1.
     [[gnu::always_inline]] KeyMapEntry* Take()
     {
