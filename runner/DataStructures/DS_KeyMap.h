@@ -326,7 +326,7 @@ public:
             // The place's first key has the key's value exactly (a whole
             // number): as a plain real it differs from it by 0, within any
             // epsilon but NaN.
-            if (e->key.kind != VALUE_REAL || !(DsPrecision_Get() >= 0.0)) return false;
+            if ((e->key.kind | DsPrecision_Unordered()) != 0) return false;
         } else {
             uint32_t handle;
             const KeyMapNode* n = m_numbers.FindNode(tag, &handle);
@@ -343,36 +343,62 @@ public:
     // needs no probe of the node index: false as well for any other key.
     [[gnu::always_inline]] bool FindWholeInLine(const RValue* key, KeyMapEntry** found) const
     {
-        uint64_t tag;
-        __builtin_memcpy(&tag, &key->val, sizeof tag);
-        uint32_t k;
         const CKeyMapWhole& whole = m_numbers.Whole();
-        if (!whole.Covers(tag, &k)) return false;
+        // A key that truncates past the limit is not covered (NaN, -0.5 and
+        // everything at or below -1 truncate to a negative number).
+        const int64_t truncated = DsKey_Truncate(key->val);
+        if (uint64_t(truncated) >= whole.Limit()) return false;
+        if (const uint32_t h = whole.Head(uint32_t(truncated))) {
+            // (Held until the map is walked or makes a node.)
+            const KeyMapEntry* e =
+                __builtin_expect(CKeyMapWhole::IsHeld(h), 1) ? whole.Held(h) : &m_nodes.At(h)->entry;
+            // The place's first key has the value of its whole number
+            // exactly; where it is a plain real (0 in its kind word) with the
+            // key's bits, the key is that whole number, a plain real within
+            // any epsilon but NaN (see FindRealInLine). Anything else (a
+            // fraction, -0, another kind first) is Find's to answer.
+            if ((e->key.kind | DsPrecision_Unordered()) != 0 || e->key.v64 != key->v64) return false;
+            *found = const_cast<KeyMapEntry*>(e);
+            return true;
+        }
+        // An empty place: no key of its value, where the key is that whole number.
+        uint32_t k;
         *found = nullptr;
-        const uint32_t h = whole.Head(k);
-        if (!h) return true;
-        const KeyMapEntry* e = CKeyMapWhole::IsHeld(h) ? whole.Held(h) : &m_nodes.At(h)->entry;
-        // (See FindRealInLine.)
-        if (e->key.kind != VALUE_REAL || !(DsPrecision_Get() >= 0.0)) return false;
-        *found = const_cast<KeyMapEntry*>(e);
-        return true;
+        return whole.CoversKey(key, &k);
+    }
+    // FindWholeInLine's most common answer alone: the entry of a plain real
+    // key that is a whole number the whole-number part covers, where the
+    // entry's key and value are plain reals (0 in each kind word) and so is
+    // `more` (a kind word the caller tests along), the epsilon not NaN;
+    // else null, where FindWholeInLine answers.
+    [[gnu::always_inline]] KeyMapEntry* FindPlainWhole(const RValue* key, uint32_t more) const
+    {
+        const CKeyMapWhole& whole = m_numbers.Whole();
+        const int64_t truncated = DsKey_Truncate(key->val);
+        if (uint64_t(truncated) >= whole.Limit()) return nullptr;
+        const uint32_t h = whole.Head(uint32_t(truncated));
+        if (!h) return nullptr;
+        const KeyMapEntry* e =
+            __builtin_expect(CKeyMapWhole::IsHeld(h), 1) ? whole.Held(h) : &m_nodes.At(h)->entry;
+        // (See FindWholeInLine.)
+        if ((e->key.kind | e->value.kind | more | DsPrecision_Unordered()) != 0 || e->key.v64 != key->v64)
+            return nullptr;
+        return const_cast<KeyMapEntry*>(e);
     }
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     bool Add(const RValue* key, const RValue* value);
-    // The empty place of a page the whole-number part has, for a plain real
-    // key it covers; null for any other key, or where the place is taken.
+    // The empty place of a plain real key the whole-number part covers;
+    // null for any other key, or where the place is taken.
     [[gnu::always_inline]] uint32_t* EmptyWholePlace(const RValue* key)
     {
-        uint64_t tag;
-        __builtin_memcpy(&tag, &key->val, sizeof tag);
         uint32_t k;
         uint32_t* place;
         CKeyMapWhole& whole = m_numbers.Whole();
-        if (!whole.Covers(tag, &k) || !(place = whole.PlaceIfPaged(k)) || *place) return nullptr;
+        if (!whole.CoversKey(key, &k) || *(place = whole.Place(k))) return nullptr;
         return place;
     }
     // Add for a plain real key, in line where the whole-number part takes the
-    // entry into an empty place of a page it has: what Add does.
+    // entry into an empty place: what Add does.
     [[gnu::always_inline]] bool AddReal(const RValue* key, const RValue* value)
     {
         uint32_t* const place = EmptyWholePlace(key);
@@ -387,20 +413,24 @@ public:
         return true;
     }
     // AddReal's part without a call: true, the entry added as AddReal adds
-    // it, where the part takes it into an empty place of a page it has with
-    // no new block and the value is a number; false with nothing changed
-    // otherwise.
+    // it, where the part takes it into an empty place with no new block and
+    // the value is a number; false with nothing changed otherwise.
     [[gnu::always_inline]] bool AddRealInLine(const RValue* key, const RValue* value)
     {
         CKeyMapWhole& whole = m_numbers.Whole();
         uint32_t* const place = EmptyWholePlace(key);
         if (!place || !whole.HasRoomToHold()) return false;
         RValue number;
-        number.v64 = 0;
-        if (!RValue_CopyNumber(&number, value)) return false;
+        if (value->kind == VALUE_REAL) [[likely]] {
+            // (A plain real: its bytes as they are.)
+            KeyMap_CopyBytes(&number, value);
+        } else {
+            number.v64 = 0;
+            if (!RValue_CopyNumber(&number, value)) return false;
+        }
         KeyMapEntry* entry = whole.Hold(place);
-        entry->key = *key;
-        entry->value = number;
+        KeyMap_CopyBytes(&entry->key, key);
+        KeyMap_CopyBytes(&entry->value, &number);
         ++whole.m_used;
         ++m_count;
         return true;

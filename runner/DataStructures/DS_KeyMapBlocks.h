@@ -28,6 +28,10 @@ public:
     }
     // The first number past the blocks.
     uint32_t Limit() const { return m_limit; }
+    // The newest block's first number (past every number before the first
+    // block), and the base At adds a number's records to in it.
+    [[gnu::always_inline]] uint32_t NewestFirst() const { return m_newestFirst; }
+    [[gnu::always_inline]] uintptr_t NewestBase() const { return m_newestBase; }
     // Adds the next block: the numbers from Limit() up to twice it.
     void AddBlock()
     {
@@ -38,6 +42,8 @@ public:
                                            : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false);
         m_blocks[b] = static_cast<T*>(memory);
         m_base[b + 3] = reinterpret_cast<uintptr_t>(memory) - uintptr_t(m_limit) * sizeof(T);
+        m_newestFirst = m_limit;
+        m_newestBase = m_base[b + 3];
         ++m_blockCount;
         m_limit += count;
     }
@@ -55,6 +61,8 @@ public:
         }
         m_blockCount = 0;
         m_limit = kFirst;
+        m_newestFirst = UINT32_MAX;
+        m_newestBase = 0;
     }
 
 private:
@@ -66,4 +74,6 @@ private:
     uintptr_t m_base[32] = {};
     uint32_t m_blockCount = 0;
     uint32_t m_limit = kFirst;
+    uint32_t m_newestFirst = UINT32_MAX;
+    uintptr_t m_newestBase = 0;
 };

@@ -8,10 +8,10 @@
 // that needs a node, ...).
 //
 // It covers the keys below a limit that doubles while the keys in use fill
-// a quarter of what it covers or more; its slots live in pages of 1024 made
-// as keys land in them (the first page grows with the limit up to that
-// size), so a map pays for the stretches of keys it uses, and nothing moves
-// as it grows.
+// a quarter of what it covers or more; its places are one array of the
+// limit's length, so a key's place is read straight from the key. The
+// array grows as the limit doubles (at most 16 bytes for each key in use),
+// so a place's address holds until the next key past the limit is added.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -44,6 +44,15 @@ public:
     {
         return m_blocks.At(i + CKeyMapBlocks<KeyMapEntry>::kFirst);
     }
+    // An entry by its number in the blocks: i + CKeyMapBlocks::kFirst.
+    // (Most entries of a long list are in its newest block: those are found
+    // without reading which block holds them.)
+    [[gnu::always_inline]] KeyMapEntry* AtBlockNumber(uint32_t number) const
+    {
+        if (number >= m_blocks.NewestFirst())
+            return reinterpret_cast<KeyMapEntry*>(m_blocks.NewestBase() + uintptr_t(number) * sizeof(KeyMapEntry));
+        return m_blocks.At(number);
+    }
     // Room for the next entry, not constructed; its number is Count() - 1.
     [[gnu::always_inline]] KeyMapEntry* Take()
     {
@@ -68,8 +77,9 @@ private:
 class CKeyMapWhole {
 public:
     // A place's mark for an entry held in the part: the rest of the place is
-    // its number. (Node handles stay below it: a map of 2^31 nodes would not
-    // fit in memory.)
+    // its number in the held list's blocks (its place in the list plus
+    // CKeyMapBlocks::kFirst). (Node handles stay below it: a map of 2^31
+    // nodes would not fit in memory.)
     static constexpr uint32_t kHeld = 0x80000000u;
     [[gnu::always_inline]] static bool IsHeld(uint32_t place) { return int32_t(place) < 0; }
 
@@ -94,41 +104,45 @@ public:
         *k = uint32_t(whole);
         return bits == tag;
     }
-    // Whether the tag is one of a key this part holds, and that key.
+    // WholeBelow for a plain real key, read from the key itself.
+    [[gnu::always_inline]] static bool WholeKeyBelow(const RValue* key, uint64_t limit, uint32_t* k)
+    {
+        const int64_t whole = DsKey_Truncate(key->val);
+        if (uint64_t(whole) >= limit) return false;
+        const double back = double(whole);
+        uint64_t bits, tag;
+        __builtin_memcpy(&bits, &back, sizeof bits);
+        __builtin_memcpy(&tag, &key->val, sizeof tag);
+        *k = uint32_t(whole);
+        return bits == tag;
+    }
+    // Whether the tag (or the plain real key) is one of a key this part
+    // holds, and that key.
     [[gnu::always_inline]] bool Covers(uint64_t tag, uint32_t* k) const { return WholeBelow(tag, m_limit, k); }
+    [[gnu::always_inline]] bool CoversKey(const RValue* key, uint32_t* k) const
+    {
+        return WholeKeyBelow(key, m_limit, k);
+    }
+    // The keys covered are the whole numbers below this.
+    [[gnu::always_inline]] uint32_t Limit() const { return m_limit; }
     // The first node of a covered key, kHeld and a held entry's number, or 0.
-    [[gnu::always_inline]] uint32_t Head(uint32_t k) const
-    {
-        const uint32_t* page = m_pages[k >> kPageBits];
-        return page ? page[k & kPageMask] : 0;
-    }
-    // The first-node place of a covered key, its page made if need be.
-    uint32_t& Slot(uint32_t k)
-    {
-        uint32_t*& page = m_pages[k >> kPageBits];
-        if (!page) page = NewPage();
-        return page[k & kPageMask];
-    }
-    // The place of a covered key whose page is there, else null.
-    [[gnu::always_inline]] uint32_t* PlaceIfPaged(uint32_t k) const
-    {
-        uint32_t* page = m_pages[k >> kPageBits];
-        return page ? page + (k & kPageMask) : nullptr;
-    }
+    [[gnu::always_inline]] uint32_t Head(uint32_t k) const { return m_places[k]; }
+    // The first-node place of a covered key (its address holds until the
+    // limit next rises).
+    [[gnu::always_inline]] uint32_t& Slot(uint32_t k) { return m_places[k]; }
+    [[gnu::always_inline]] uint32_t* Place(uint32_t k) { return m_places + k; }
     // Empties a covered key's place.
-    void Drop(uint32_t k)
-    {
-        if (uint32_t* page = m_pages[k >> kPageBits]) page[k & kPageMask] = 0;
-    }
-    // A held entry by its place.
-    [[gnu::always_inline]] KeyMapEntry* Held(uint32_t place) const { return m_held.At(place & ~kHeld); }
+    void Drop(uint32_t k) { m_places[k] = 0; }
+    // A held entry by its place (which keeps the entry's number in the
+    // list's blocks, so nothing is added to it here).
+    [[gnu::always_inline]] KeyMapEntry* Held(uint32_t place) const { return m_held.AtBlockNumber(place & ~kHeld); }
     // Room for the entry of a covered key whose place is empty, not yet
     // constructed, and what the place is to hold; the caller constructs the
     // entry there and sets the place.
     [[gnu::always_inline]] KeyMapEntry* Hold(uint32_t* place)
     {
         KeyMapEntry* entry = m_held.Take();
-        *place = kHeld | (m_held.Count() - 1);
+        *place = kHeld | (m_held.Count() - 1 + CKeyMapBlocks<KeyMapEntry>::kFirst);
         return entry;
     }
     // Whether Hold takes its entry without a new block.
@@ -146,30 +160,22 @@ public:
     // For a key k at or past the limit: raises the limit to cover it when the
     // keys held fill enough of what the new limit covers.
     bool Extend(uint32_t k);
-    // Destroys the held entries and gives every page back; nothing is covered.
+    // Destroys the held entries and gives the places back; nothing is covered.
     void Clear();
 
     uint32_t m_used = 0; // places holding a first node
 
 private:
-    static constexpr uint32_t kPageBits = 10;
-    static constexpr uint32_t kPage = 1u << kPageBits;
-    static constexpr uint32_t kPageMask = kPage - 1;
     static constexpr uint32_t kFirstLimit = 16;
     static constexpr uint32_t kMaxLimit = 1u << 30;
-    static uint32_t* NewPage();
 
-    uint32_t** m_pages = nullptr; // limit / 1024 of them (one while the limit is lower)
+    // (The limit and the places first, beside each other: a find reads both.)
+    uint32_t* m_places = nullptr; // limit of them
     uint32_t m_limit = 0;
     CKeyMapHeld m_held;
 };
 
 // Growth and clearing, kept with the class.
-inline uint32_t* CKeyMapWhole::NewPage()
-{
-    return static_cast<uint32_t*>(MemoryManager_Alloc(sizeof(uint32_t) * kPage, __FILE__, __LINE__, true));
-}
-
 inline bool CKeyMapWhole::Extend(uint32_t k)
 {
     uint32_t limit;
@@ -180,22 +186,9 @@ inline bool CKeyMapWhole::Extend(uint32_t k)
         if (m_limit >= kMaxLimit || k >= 2 * m_limit || m_used < m_limit / 4) return false;
         limit = 2 * m_limit;
     }
-    if (limit <= kPage) {
-        // The first page grows with the limit.
-        auto* page = static_cast<uint32_t*>(MemoryManager_Alloc(sizeof(uint32_t) * limit, __FILE__, __LINE__, true));
-        if (!m_pages) {
-            m_pages = static_cast<uint32_t**>(MemoryManager_Alloc(sizeof(uint32_t*), __FILE__, __LINE__, true));
-        } else {
-            std::memcpy(page, m_pages[0], sizeof(uint32_t) * m_limit);
-            MemoryManager_Free(m_pages[0]);
-        }
-        m_pages[0] = page;
-    } else {
-        // (The limit was a whole page or more: each page is whole.)
-        const uint32_t had = m_limit / kPage, count = limit / kPage;
-        MemoryManager_ReallocInto(reinterpret_cast<void**>(&m_pages), sizeof(uint32_t*) * count, __FILE__, __LINE__);
-        std::memset(m_pages + had, 0, sizeof(uint32_t*) * (count - had));
-    }
+    // (A large block grows in place or is moved by its pages, not copied.)
+    m_places = static_cast<uint32_t*>(MemoryManager_Grow(m_places, sizeof(uint32_t) * limit));
+    std::memset(m_places + m_limit, 0, sizeof(uint32_t) * (limit - m_limit));
     m_limit = limit;
     return true;
 }
@@ -204,13 +197,8 @@ inline void CKeyMapWhole::Clear()
 {
     ForEachHeld([](KeyMapEntry* entry) { entry->~KeyMapEntry(); });
     m_held.Clear();
-    if (m_pages) {
-        const uint32_t count = m_limit > kPage ? m_limit / kPage : 1;
-        for (uint32_t p = 0; p < count; ++p)
-            if (m_pages[p]) MemoryManager_Free(m_pages[p]);
-        MemoryManager_Free(m_pages);
-    }
-    m_pages = nullptr;
+    if (m_places) MemoryManager_Free(m_places);
+    m_places = nullptr;
     m_limit = 0;
     m_used = 0;
 }

@@ -9,8 +9,7 @@ Ds_State g_Ds;
 std::atomic<uint32_t> g_dsHeld{0};
 std::atomic<uint32_t> g_dsFastHeld{0};
 std::atomic<uint32_t> g_dsFastWanted{0};
-constinit thread_local int32_t t_dsDepth = 0;
-constinit thread_local int32_t t_dsWay = 0;
+constinit thread_local DsThreadLock t_dsLock;
 
 namespace {
 std::atomic<bool> g_dsFastChosen{false};
@@ -20,7 +19,7 @@ std::atomic<bool> g_dsFastChosen{false};
 bool ChooseStartingThread()
 {
     if (!Host_ProcessBarrierReady() || g_dsFastChosen.exchange(true)) return false;
-    t_dsWay = 1;
+    t_dsLock.way = DS_WAY_FAST;
     return true;
 }
 [[maybe_unused]] const bool g_dsStartingThreadFast = ChooseStartingThread();
@@ -58,16 +57,16 @@ void DsMutex_WakeFull()
 
 void DsMutex_LockFull()
 {
-    if (t_dsWay == 0) {
+    if (t_dsLock.way == DS_WAY_UNCHOSEN) {
         // (Where no thread was chosen at start, the first to enter is.)
         if (Host_ProcessBarrierReady() && !g_dsFastChosen.exchange(true)) {
-            t_dsWay = 1;
+            t_dsLock.way = DS_WAY_FAST;
             g_dsFastHeld.store(1, std::memory_order_relaxed);
             std::atomic_thread_fence(std::memory_order_seq_cst);
             if (g_dsFastWanted.load(std::memory_order_acquire) != 0) DsMutex_WaitFast();
             return;
         }
-        t_dsWay = 2;
+        t_dsLock.way = DS_WAY_FULL;
     }
     if (g_dsHeld.exchange(1, std::memory_order_acquire) != 0) DsMutex_Wait();
     if (!Host_ProcessBarrierReady()) return; // no thread takes the fast way

@@ -23,6 +23,12 @@ struct DsIdTable {
     // id starts here: creating many structures stays linear. Entries are
     // emptied only through Release, which keeps it true.
     int32_t firstFree = 0;
+    // The structure a lookup by a real id found last, by the id's eight
+    // bytes (a map's direct forms keep it, so the next call by the same id
+    // reads no entry); any release forgets it. No id's bits match it before
+    // the first lookup, and a match with no structure is looked up anew.
+    uint64_t lastIdBits = ~uint64_t(0);
+    T* lastEntry = nullptr;
 
     // The first null entry, else a new one at the end (left null).
     int32_t NewSlot()
@@ -56,6 +62,8 @@ struct DsIdTable {
         if (!InRange(id)) return nullptr;
         T* item = entries[id];
         entries[id] = nullptr;
+        lastIdBits = ~uint64_t(0);
+        lastEntry = nullptr;
         if (id < firstFree) firstFree = id;
         return item;
     }
@@ -69,6 +77,9 @@ struct Ds_Settings {
     // 1e-08 at start; ds_set_precision stores the absolute value of its
     // argument.
     double precision = 1e-08;
+    // Nonzero while the precision is NaN (no real key is then within it of
+    // another), so one test of a whole word tells a map's in-line finds.
+    uint32_t precisionUnordered = 0;
     // The mixed strings and numbers warnings of min and max print while this
     // is on; release mode switches it off.
     bool warnMixedKinds = true;
@@ -79,13 +90,15 @@ struct Ds_Settings {
 // inline accessors below (every ds_* builtin looks its structure up here,
 // sorts read the precision per element) and the module's functions.
 struct Ds_State {
+    // (The settings and the map table first: a map's direct forms read
+    // both, in one line.)
+    Ds_Settings settings;
     DsIdTable<CDS_KeyMap> maps;
     DsIdTable<CDS_List> lists;
     DsIdTable<CDS_Stack> stacks;
     DsIdTable<CDS_Queue> queues;
     DsIdTable<CDS_Table> grids;
     DsIdTable<CDS_Priority> priorities;
-    Ds_Settings settings;
     // The map a network event is delivered in, -1 outside one.
     int32_t networkEventMapId = -1;
 };
@@ -142,9 +155,15 @@ enum DsKind : int32_t {
 extern std::atomic<uint32_t> g_dsHeld;
 extern std::atomic<uint32_t> g_dsFastHeld;
 extern std::atomic<uint32_t> g_dsFastWanted;
-extern constinit thread_local int32_t t_dsDepth;
-// The thread's way: 0 not chosen yet (its first entry chooses), 1 fast, 2 full.
-extern constinit thread_local int32_t t_dsWay;
+// The thread's way: fast, full, or not chosen yet (its first entry
+// chooses). The fast way is 0, so the fast thread at no depth is the one
+// whose state is 0 as a whole, one word to read.
+enum : int32_t { DS_WAY_FAST = 0, DS_WAY_FULL = 1, DS_WAY_UNCHOSEN = 2 };
+struct alignas(8) DsThreadLock {
+    int32_t depth = 0;
+    int32_t way = DS_WAY_UNCHOSEN;
+};
+extern constinit thread_local DsThreadLock t_dsLock;
 void DsMutex_Wait();
 void DsMutex_Wake();
 void DsMutex_LockFull();
@@ -156,8 +175,8 @@ void DsMutex_WakeFull();
 
 [[gnu::always_inline]] inline void DsMutex_Lock()
 {
-    if (t_dsDepth++ != 0) return;
-    if (t_dsWay == 1) [[likely]] {
+    if (t_dsLock.depth++ != 0) return;
+    if (t_dsLock.way == DS_WAY_FAST) [[likely]] {
         g_dsFastHeld.store(1, std::memory_order_relaxed);
         std::atomic_signal_fence(std::memory_order_seq_cst);
         if (g_dsFastWanted.load(std::memory_order_acquire) == 0) [[likely]]
@@ -170,8 +189,8 @@ void DsMutex_WakeFull();
 
 [[gnu::always_inline]] inline void DsMutex_Unlock()
 {
-    if (--t_dsDepth != 0) return;
-    if (t_dsWay == 1) [[likely]] {
+    if (--t_dsLock.depth != 0) return;
+    if (t_dsLock.way == DS_WAY_FAST) [[likely]] {
         g_dsFastHeld.store(0, std::memory_order_release);
         std::atomic_signal_fence(std::memory_order_seq_cst);
         if (g_dsFastWanted.load(std::memory_order_relaxed) != 0) DsMutex_WakeFull();
@@ -180,30 +199,49 @@ void DsMutex_WakeFull();
     DsMutex_UnlockFull();
 }
 
-// The fast thread's way in for a caller whose work under the lock runs in
-// line without a call, taken as DsMutex_Lock takes it when the thread holds
-// it at no depth: 0 not taken (another thread's way, or held already: the
-// caller then takes DsMutex_Lock's way), 1 held, 2 held with another thread
-// wanting it (the caller then runs DsMutex_WaitFast before it goes on, as
-// DsMutex_Lock does).
-[[gnu::always_inline]] inline int32_t DsMutex_EnterInLine()
+// The thread's depth and way as one word: 0 on the fast thread at no depth.
+[[gnu::always_inline]] inline uint64_t DsMutex_ThreadState()
 {
-    if (t_dsDepth != 0 || t_dsWay != 1) [[unlikely]]
-        return 0;
-    t_dsDepth = 1;
+    uint64_t state;
+    __builtin_memcpy(&state, &t_dsLock, sizeof state);
+    return state;
+}
+
+// The fast thread's way in for a caller whose work under the lock runs in
+// line without a call, once it has seen DsMutex_ThreadState() be 0 (else it
+// takes DsMutex_Lock's way): taken as DsMutex_Lock takes it when the thread
+// holds it at no depth, less the depth. False when another thread wants
+// it: the caller then runs DsMutex_WaitFast before it goes on, as
+// DsMutex_Lock does. The depth stays 0 while the caller calls nothing;
+// before it calls anything that may enter the lock again it counts itself
+// in (DsMutex_CountInLine).
+[[gnu::always_inline]] inline bool DsMutex_EnterAtNoDepth()
+{
     g_dsFastHeld.store(1, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    return g_dsFastWanted.load(std::memory_order_acquire) == 0 ? 1 : 2;
+    return g_dsFastWanted.load(std::memory_order_acquire) == 0;
 }
-// Leaves what DsMutex_EnterInLine took, as DsMutex_Unlock leaves: false
-// when a thread of the full way waits for it, which the caller then wakes
-// (DsMutex_WakeFull).
+// The depth of what DsMutex_EnterAtNoDepth took, for a caller that goes on
+// out of line: then nested entries count, and it leaves through
+// DsMutex_LeaveCounted.
+[[gnu::always_inline]] inline void DsMutex_CountInLine()
+{
+    t_dsLock.depth = 1;
+}
+// Leaves what DsMutex_EnterAtNoDepth took (not counted), as DsMutex_Unlock
+// leaves: false when a thread of the full way waits for it, which the
+// caller then wakes (DsMutex_WakeFull).
 [[gnu::always_inline]] inline bool DsMutex_LeaveInLine()
 {
-    t_dsDepth = 0;
     g_dsFastHeld.store(0, std::memory_order_release);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     return g_dsFastWanted.load(std::memory_order_relaxed) == 0;
+}
+// DsMutex_LeaveInLine after DsMutex_CountInLine.
+[[gnu::always_inline]] inline bool DsMutex_LeaveCounted()
+{
+    t_dsLock.depth = 0;
+    return DsMutex_LeaveInLine();
 }
 
 class DsScopedLock {

@@ -21,6 +21,31 @@ namespace {
     return table.entries[whole];
 }
 
+// MapOf for an id whose kind word is already known to be 0 (a plain real),
+// under the lock: the map found last when the id has its bits (read from
+// the table, not through the id), else the table's entry, kept as the last.
+[[gnu::always_inline]] inline CDS_KeyMap* MapOfReal(const RValue* id)
+{
+    DsIdTable<CDS_KeyMap>& table = Ds_MapTable();
+    CDS_KeyMap* const last = table.lastEntry;
+    if (uint64_t(id->v64) == table.lastIdBits && last) [[likely]]
+        return last;
+    const int64_t whole = DsKey_Truncate(id->val);
+    if (uint64_t(whole) >= uint64_t(uint32_t(table.count))) return nullptr;
+    CDS_KeyMap* const m = table.entries[whole];
+    table.lastIdBits = id->v64;
+    table.lastEntry = m;
+    return m;
+}
+
+// Whether the id and the key are both plain reals, 0 in each kind word, and
+// the thread is the fast one at no depth: the in-line way's start (anything
+// else takes the form's general way), one test.
+[[gnu::always_inline]] inline bool InLineStart(const RValue* args)
+{
+    return (uint64_t(args[0].kind | args[1].kind) | DsMutex_ThreadState()) == 0;
+}
+
 // Keys looked up without anything to report: the number kinds and strings
 // with text.
 [[gnu::always_inline]] inline bool PlainKey(const RValue* key)
@@ -104,7 +129,7 @@ bool ReplaceHeld(RValue* result, const RValue* args)
 
 // The forms' common case runs in line, with no call, so it saves and
 // restores no registers: a plain real key, the lock taken the fast way at
-// no depth, the place of a whole-number key the map covers, a number read
+// no depth (and left uncounted, as nothing in line enters it again), the place of a whole-number key the map covers, a number read
 // or written. Anything else leaves through one of these, each a jump with
 // nothing changed yet: to the general way, or to the work under the lock
 // taken in line.
@@ -125,6 +150,7 @@ template <HeldWork kWork>
 template <HeldWork kWork>
 [[gnu::noinline]] bool AfterWaiting(RValue* result, const RValue* args)
 {
+    DsMutex_CountInLine();
     DsMutex_WaitFast();
     const bool answered = kWork(result, args);
     DsMutex_Unlock();
@@ -145,23 +171,33 @@ template <HeldWork kWork>
 }
 
 // What the in-line way leaves undone (nothing changed yet): the work with
-// the lock it took, then the lock left as it was taken.
+// the lock it took, counted now that calls may enter it again, then the
+// lock left as it was taken.
 template <HeldWork kWork>
 [[gnu::noinline]] bool HeldThenLeft(RValue* result, const RValue* args)
 {
-    return LeaveAnswering(kWork(result, args));
+    DsMutex_CountInLine();
+    const bool answered = kWork(result, args);
+    return DsMutex_LeaveCounted() ? answered : WokenAnswering(answered);
 }
 
 } // namespace
 
 bool DsMapDirect_FindValue(RValue* result, const RValue* args)
 {
-    if (args[1].kind != VALUE_REAL) return Locked<FindValueHeld>(result, args);
-    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
-        return in == 0 ? Locked<FindValueHeld>(result, args) : AfterWaiting<FindValueHeld>(result, args);
-    const CDS_KeyMap* m = MapOf(&args[0]);
-    KeyMapEntry* e;
-    if (!m || !m->FindWholeInLine(&args[1], &e)) [[unlikely]]
+    if (!InLineStart(args)) [[unlikely]]
+        return Locked<FindValueHeld>(result, args);
+    if (!DsMutex_EnterAtNoDepth()) [[unlikely]]
+        return AfterWaiting<FindValueHeld>(result, args);
+    const CDS_KeyMap* m = MapOfReal(&args[0]);
+    if (!m) [[unlikely]]
+        return HeldThenLeft<FindValueHeld>(result, args);
+    KeyMapEntry* e = m->FindPlainWhole(&args[1], 0);
+    if (e) [[likely]] {
+        KeyMap_CopyBytes(result, &e->value);
+        return LeaveAnswering(true);
+    }
+    if (!m->FindWholeInLine(&args[1], &e)) [[unlikely]]
         return HeldThenLeft<FindValueHeld>(result, args);
     if (!e) {
         RValue_SetUndefined(result);
@@ -169,7 +205,10 @@ bool DsMapDirect_FindValue(RValue* result, const RValue* args)
     }
     const RValue* v = &e->value;
     const uint32_t kind = RValue_Kind(v);
-    if (IsNumber(kind)) {
+    if (v->kind == VALUE_REAL) [[likely]] {
+        // A plain real: its bytes as they are.
+        KeyMap_CopyBytes(result, v);
+    } else if (IsNumber(kind)) {
         AnswerNumber(result, v, kind);
     } else if (kind == VALUE_STRING) {
         // As the handler's answer copies a string: one more reference.
@@ -195,10 +234,11 @@ bool DsMapDirect_Exists(RValue* result, const RValue* args)
 
 bool DsMapDirect_Add(RValue* result, const RValue* args)
 {
-    if (args[1].kind != VALUE_REAL) return Locked<AddHeld>(result, args);
-    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
-        return in == 0 ? Locked<AddHeld>(result, args) : AfterWaiting<AddHeld>(result, args);
-    CDS_KeyMap* m = MapOf(&args[0]);
+    if (!InLineStart(args)) [[unlikely]]
+        return Locked<AddHeld>(result, args);
+    if (!DsMutex_EnterAtNoDepth()) [[unlikely]]
+        return AfterWaiting<AddHeld>(result, args);
+    CDS_KeyMap* m = MapOfReal(&args[0]);
     if (!m || !m->AddRealInLine(&args[1], &args[2])) [[unlikely]]
         return HeldThenLeft<AddHeld>(result, args);
     SetNumber(result, 1.0);
@@ -217,13 +257,22 @@ bool DsMapDirect_Set(RValue*, const RValue* args)
 
 bool DsMapDirect_Replace(RValue* result, const RValue* args)
 {
-    if (args[1].kind != VALUE_REAL) return Locked<ReplaceHeld>(result, args);
-    if (const int32_t in = DsMutex_EnterInLine(); in != 1) [[unlikely]]
-        return in == 0 ? Locked<ReplaceHeld>(result, args) : AfterWaiting<ReplaceHeld>(result, args);
-    CDS_KeyMap* m = MapOf(&args[0]);
-    KeyMapEntry* e;
+    if (!InLineStart(args)) [[unlikely]]
+        return Locked<ReplaceHeld>(result, args);
+    if (!DsMutex_EnterAtNoDepth()) [[unlikely]]
+        return AfterWaiting<ReplaceHeld>(result, args);
+    CDS_KeyMap* m = MapOfReal(&args[0]);
+    if (!m) [[unlikely]]
+        return HeldThenLeft<ReplaceHeld>(result, args);
+    KeyMapEntry* e = m->FindPlainWhole(&args[1], args[2].kind);
+    if (e) [[likely]] {
+        // A plain real over a plain real: SetValue's way, its bytes as they are.
+        KeyMap_CopyBytes(&e->value, &args[2]);
+        SetNumber(result, 1.0);
+        return LeaveAnswering(true);
+    }
     // A key that is there, a number over a number: SetValue's way in line.
-    if (!m || !m->FindWholeInLine(&args[1], &e) || !e || !e->SetNumberInLine(&args[2])) [[unlikely]]
+    if (!m->FindWholeInLine(&args[1], &e) || !e || !e->SetNumberInLine(&args[2])) [[unlikely]]
         return HeldThenLeft<ReplaceHeld>(result, args);
     SetNumber(result, 1.0);
     return LeaveAnswering(true);

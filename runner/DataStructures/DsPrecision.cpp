@@ -10,6 +10,7 @@
 void DsPrecision_Set(double epsilon)
 {
     g_Ds.settings.precision = std::fabs(epsilon);
+    g_Ds.settings.precisionUnordered = std::isnan(epsilon) ? 1u : 0u;
 }
 
 DsNested DsNested_Kind(const RValue* value)

@@ -12,6 +12,11 @@ inline double DsPrecision_Get()
 {
     return g_Ds.settings.precision;
 }
+// Nonzero while the precision is NaN.
+inline uint32_t DsPrecision_Unordered()
+{
+    return g_Ds.settings.precisionUnordered;
+}
 void DsPrecision_Set(double epsilon);
 inline bool Ds_WarnMixedKinds()
 {

@@ -119,13 +119,83 @@ TEST(DsMutex, HeldByOneThreadAtATimeAndNestedEntriesOnlyCount)
         }
     };
     if (Host_ProcessBarrierReady()) {
-        EXPECT_EQ(t_dsWay, 1);
+        EXPECT_EQ(t_dsLock.way, DS_WAY_FAST);
     }
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) threads.emplace_back(rounds);
     rounds();
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(count, int64_t(2) * (kThreads + 1) * kRounds);
+}
+
+// The direct forms keep the map they found last by its id's bits: a map
+// destroyed is not found through it, a new map under the same id is, and
+// so is the map under another real that truncates to its id.
+TEST_F(DsIds, DirectFormsFollowTheMapUnderAnIdThroughDestroysAndReuse)
+{
+    const auto real = [](double d) {
+        RValue v;
+        RValue_SetReal(&v, d);
+        return v;
+    };
+    const auto call = [&real](bool (*form)(RValue*, const RValue*), double id, double key, double value,
+                              RValue* result) {
+        const RValue args[3] = {real(id), real(key), real(value)};
+        *result = real(0);
+        return form(result, args);
+    };
+    RValue r;
+    const int32_t first = DsMap_CreateEmpty();
+    ASSERT_TRUE(call(&DsMapDirect_Add, first, 1, 10, &r));
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, first, 1, 0, &r));
+    EXPECT_EQ(r.val, 10);
+    // Destroyed: the table keeps no pointer to it, and the forms decline
+    // (the handler reports it).
+    const CDS_KeyMap* const destroyed = DsMap_Get(first);
+    DsMap_Destroy(first);
+    EXPECT_NE(Ds_MapTable().lastEntry, destroyed);
+    EXPECT_FALSE(call(&DsMapDirect_FindValue, first, 1, 0, &r));
+    EXPECT_FALSE(call(&DsMapDirect_Replace, first, 1, 5, &r));
+    EXPECT_FALSE(call(&DsMapDirect_Add, first, 2, 5, &r));
+    // The id again, a new empty map.
+    const int32_t second = DsMap_CreateEmpty();
+    ASSERT_EQ(second, first);
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, second, 1, 0, &r));
+    EXPECT_EQ(RValue_Kind(&r), VALUE_UNDEFINED);
+    ASSERT_TRUE(call(&DsMapDirect_Add, second, 1, 20, &r));
+    // Through another real of the same id, then the id itself.
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, second + 0.75, 1, 0, &r));
+    EXPECT_EQ(r.val, 20);
+    ASSERT_TRUE(call(&DsMapDirect_Replace, second, 1, 21, &r));
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, second, 1, 0, &r));
+    EXPECT_EQ(r.val, 21);
+    // Another map destroyed (a release of any id) leaves this one found.
+    const int32_t other = DsMap_CreateEmpty();
+    DsMap_Destroy(other);
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, second, 1, 0, &r));
+    EXPECT_EQ(r.val, 21);
+    DsMap_Destroy(second);
+    EXPECT_FALSE(call(&DsMapDirect_FindValue, second, 1, 0, &r));
+    EXPECT_FALSE(call(&DsMapDirect_FindValue, second + 0.75, 1, 0, &r));
+    // Two maps destroyed and two made, the second (likely at the memory of
+    // the one found last) filled without the forms: the first id's new map
+    // is empty.
+    const int32_t a = DsMap_CreateEmpty(), b = DsMap_CreateEmpty();
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, a, 1, 0, &r));
+    const CDS_KeyMap* const found = DsMap_Get(a);
+    DsMap_Destroy(b);
+    DsMap_Destroy(a);
+    EXPECT_NE(Ds_MapTable().lastEntry, found);
+    const int32_t c = DsMap_CreateEmpty(), d = DsMap_CreateEmpty();
+    ASSERT_EQ(c, a);
+    const RValue one = real(1), forty = real(40);
+    DsMap_Add(d, &one, &forty);
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, c, 1, 0, &r));
+    EXPECT_EQ(RValue_Kind(&r), VALUE_UNDEFINED);
+    ASSERT_TRUE(call(&DsMapDirect_FindValue, d, 1, 0, &r));
+    EXPECT_EQ(r.val, 40);
+    DsMap_Destroy(c);
+    DsMap_Destroy(d);
 }
 
 // ds_map's direct forms take the lock in line on the fast thread (no call
@@ -184,6 +254,75 @@ TEST(DsMutex, DirectFormsOnTheFastThreadExcludeTheOtherThreads)
     for (int i = 0; i < kKeys; ++i) {
         const RValue v = call(&DsMapDirect_FindValue, i, 0);
         ASSERT_TRUE(v.val == -1 || v.val == i + 0.5) << i;
+    }
+    DsMap_Destroy(id);
+}
+
+// The in-line way leaves the lock uncounted while it calls nothing, and
+// counts it where it goes on out of line: each way of the direct forms (a
+// hit, a miss, a fraction and a string key, a string value, a destroyed id,
+// a key past the whole-number part, a new and an existing key's add, each
+// also under a lock the thread holds already) leaves the thread's depth as
+// it found it, and the lock held only where it was.
+TEST(DsMutex, DirectFormsLeaveTheLockAsTheyFoundIt)
+{
+    const int32_t id = DsMap_CreateEmpty();
+    const int32_t gone = DsMap_CreateEmpty();
+    DsMap_Destroy(gone);
+    const auto real = [](double d) {
+        RValue v;
+        RValue_SetReal(&v, d);
+        return v;
+    };
+    const Value textValue("seven"), keyValue("key");
+    const RValue text = textValue.v, key = keyValue.v;
+    const RValue map = real(id);
+    {
+        const RValue args[3] = {map, real(7), text};
+        RValue result = real(0);
+        ASSERT_TRUE(DsMapDirect_Add(&result, args));
+        const RValue second[3] = {map, real(1), real(2)};
+        ASSERT_TRUE(DsMapDirect_Add(&result, second));
+    }
+    using Form = bool (*)(RValue*, const RValue*);
+    struct Step {
+        Form form;
+        RValue id, key, value;
+    };
+    const std::vector<Step> steps = {
+        {&DsMapDirect_FindValue, map, real(1), real(0)},
+        {&DsMapDirect_FindValue, map, real(2), real(0)},
+        {&DsMapDirect_FindValue, map, real(1.5), real(0)},
+        {&DsMapDirect_FindValue, map, real(7), real(0)},
+        {&DsMapDirect_FindValue, map, key, real(0)},
+        {&DsMapDirect_FindValue, map, real(1e12), real(0)},
+        {&DsMapDirect_FindValue, real(gone), real(1), real(0)},
+        {&DsMapDirect_Replace, map, real(1), real(3)},
+        {&DsMapDirect_Replace, map, real(7), real(3)},
+        {&DsMapDirect_Replace, map, real(2), real(3)},
+        {&DsMapDirect_Replace, real(gone), real(1), real(3)},
+        {&DsMapDirect_Add, map, real(3), real(4)},
+        {&DsMapDirect_Add, map, real(3), real(4)},
+        {&DsMapDirect_Add, map, real(-3), text},
+        {&DsMapDirect_Add, map, real(1e12), real(4)},
+        {&DsMapDirect_Add, real(gone), real(5), real(4)},
+    };
+    const bool fast = t_dsLock.way == DS_WAY_FAST;
+    for (const bool nested : {false, true}) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "step " << i << (nested ? " under a lock held" : ""));
+            if (nested) DsMutex_Lock();
+            const int32_t depth = t_dsLock.depth;
+            const RValue args[3] = {steps[i].id, steps[i].key, steps[i].value};
+            RValue result = real(0);
+            // (A form that declines leaves the call to the handler.)
+            steps[i].form(&result, args);
+            RValue_Release(&result);
+            EXPECT_EQ(t_dsLock.depth, depth);
+            if (fast) EXPECT_EQ(g_dsFastHeld.load(), nested ? 1u : 0u);
+            if (nested) DsMutex_Unlock();
+            EXPECT_EQ(t_dsLock.depth, 0);
+        }
     }
     DsMap_Destroy(id);
 }

@@ -115,6 +115,47 @@ protected:
         const RValue three = vt::Real(3);
         vt::Held threeText(vt::Str("three"));
         DsMap_Add(m_map, &three, &threeText.v);
+        if (m_heldOthers) FillHeldOthers();
+    }
+    // Whole-number keys held without nodes (added last) whose key or value
+    // is not a plain real: 5 -> a marked list, 6 (set again by the int32 6,
+    // so the held key is an int32) -> 7.5, 8 -> an int64, 9 -> a bool,
+    // 10 -> a real with flags, 11 -> 11.5 (plain).
+    void FillHeldOthers()
+    {
+        const int32_t list = DsList_CreateEmpty();
+        const RValue listValue = vt::Real(list);
+        RValue marked;
+        ASSERT_TRUE(DsNested_MakeMarked(&listValue, list, DsNested::List, &marked));
+        const RValue five = vt::Real(5);
+        DsMap_Add(m_map, &five, &marked);
+        const RValue six = vt::Real(6), sixValue = vt::Real(6.5);
+        DsMap_Add(m_map, &six, &sixValue);
+        RValue sixInt;
+        sixInt.v64 = 0;
+        sixInt.v32 = 6;
+        sixInt.flags = 0;
+        sixInt.kind = VALUE_INT32;
+        const RValue sevenHalf = vt::Real(7.5);
+        DsMap_Get(m_map)->Set(&sixInt, &sevenHalf, nullptr);
+        RValue big;
+        big.v64 = int64_t(1) << 40;
+        big.flags = 0;
+        big.kind = VALUE_INT64;
+        const RValue eight = vt::Real(8);
+        DsMap_Add(m_map, &eight, &big);
+        RValue yes;
+        yes.val = 1;
+        yes.flags = 0;
+        yes.kind = VALUE_BOOL;
+        const RValue nine = vt::Real(9);
+        DsMap_Add(m_map, &nine, &yes);
+        RValue flagged = vt::Real(10.25);
+        flagged.flags = RVALUE_FLAG_WRITABLE;
+        const RValue ten = vt::Real(10);
+        DsMap_Add(m_map, &ten, &flagged);
+        const RValue eleven = vt::Real(11), elevenValue = vt::Real(11.5);
+        DsMap_Add(m_map, &eleven, &elevenValue);
     }
     std::string MapText()
     {
@@ -191,6 +232,7 @@ protected:
     int32_t m_map = -1;
     int32_t m_gone = -1;
     const void* m_array = nullptr;
+    bool m_heldOthers = false;
 };
 
 } // namespace
@@ -365,6 +407,35 @@ TEST_F(DsMapInPlace, DirectFormsAnswerAsTheHandlersAtTheEdgesOfTheirWay)
     cases.push_back({"ds_map_replace", {Num(map), Int(4), Num(9)}});
     const double startPrecision = DsPrecision_Get();
     for (const double precision : {startPrecision, 0.0, nan, 0.6}) {
+        SCOPED_TRACE(precision);
+        DsPrecision_Set(precision);
+        ExpectEachAsCopied(cases);
+    }
+    DsPrecision_Set(startPrecision);
+}
+
+// The in-line way reads a held entry whole only where its key and value
+// are plain reals; every other held entry (a marked value, a key whose kind
+// a set changed, values of the other number kinds and with flags) answers
+// as the handlers do, found, replaced and added over, with the epsilon as
+// set and NaN; the plain one beside them too.
+TEST_F(DsMapInPlace, HeldEntriesOfOtherKindsAnswerAsTheHandlers)
+{
+    m_heldOthers = true;
+    const double map = m_map;
+    const double nan = std::nan("");
+    std::vector<Case> cases;
+    for (const double key : {5.0, 6.0, 8.0, 9.0, 10.0, 11.0, 11.5, 12.0}) {
+        cases.push_back({"ds_map_find_value", {Num(map), Num(key)}});
+        cases.push_back({"ds_map_find_value", {Num(map), Int(int32_t(key))}});
+        cases.push_back({"ds_map_replace", {Num(map), Num(key), Num(-2)}});
+        cases.push_back({"ds_map_replace", {Num(map), Num(key), Int(-2)}});
+        cases.push_back({"ds_map_replace", {Num(map), Num(key), Long(-2)}});
+        cases.push_back({"ds_map_replace", {Num(map), Num(key), Txt(0)}});
+        cases.push_back({"ds_map_add", {Num(map), Num(key), Num(-2)}});
+    }
+    const double startPrecision = DsPrecision_Get();
+    for (const double precision : {startPrecision, nan}) {
         SCOPED_TRACE(precision);
         DsPrecision_Set(precision);
         ExpectEachAsCopied(cases);
