@@ -503,6 +503,21 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame);
     return to->run(to, sp, frame, LoadSlots(frame));
 }
 
+// After a run that ends at `next`: its plain instruction, as the loop would
+// run it (saving the loop's turn), the loop at a place that is not a run,
+// or the next run with the slots passed on.
+[[gnu::always_inline]] inline uint8_t* GoOnAtEnd(const VMFusedPlace* next, uint8_t* sp, VMFrame* frame,
+                                                 VMFusedSlots slots)
+{
+    if (VM_RunsPlainNext(next)) [[likely]]
+        return RunNextPlain(next, sp, frame);
+    if (next->dispatch == 0) {
+        StorePlace(frame, next->lastPc, next);
+        return sp;
+    }
+    return next->run(next, sp, frame, slots);
+}
+
 // One run on its own, counting its branch straight into the globals: cheap
 // to enter and to leave, for runs entered from the loop and for short
 // chains of runs that do not loop (each goes on to the next by a tail
@@ -543,13 +558,7 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
     } else {
         // At an end: its plain instruction next, as the loop would run it
         // (saving the loop's turn), or back to the loop without a call.
-        if (VM_RunsPlainNext(next)) [[likely]]
-            return RunNextPlain(next, sp, frame);
-        if (next->dispatch == 0) {
-            StorePlace(frame, next->lastPc, next);
-            return sp;
-        }
-        return next->run(next, sp, frame, slots);
+        return GoOnAtEnd(next, sp, frame, slots);
     }
 }
 
@@ -628,13 +637,7 @@ template <int K, bool BoundLocal, bool Checked>
             else if constexpr (K == 5) holds = bound - x <= g_Code.mathEpsilon;
             else holds = Decide<K>(x - bound);
             const VMFusedPlace* next = __builtin_expect(holds, 1) ? head->yes : head->no;
-            if (VM_RunsPlainNext(next)) [[likely]]
-                return RunNextPlain(next, sp, frame);
-            if (next->dispatch == 0) {
-                StorePlace(frame, next->lastPc, next);
-                return sp;
-            }
-            return next->run(next, sp, frame, slots);
+            return GoOnAtEnd(next, sp, frame, slots);
         }
     }
     return kSingle[op->dispatch](op, sp, frame, slots);

@@ -105,10 +105,7 @@ protected:
         vt::Held far(vt::Str("far"));
         const RValue million = vt::Real(1e6);
         DsMap_Add(m_map, &million, &far.v);
-        RValue four;
-        four.v64 = 4;
-        four.flags = 0;
-        four.kind = VALUE_INT64;
+        const RValue four = vt::Int64(4);
         const RValue eight = vt::Real(8);
         DsMap_Add(m_map, &four, &eight);
         // 3 -> "three": a string under a whole-number key.
@@ -131,23 +128,13 @@ protected:
         DsMap_Add(m_map, &five, &marked);
         const RValue six = vt::Real(6), sixValue = vt::Real(6.5);
         DsMap_Add(m_map, &six, &sixValue);
-        RValue sixInt;
-        sixInt.v64 = 0;
-        sixInt.v32 = 6;
-        sixInt.flags = 0;
-        sixInt.kind = VALUE_INT32;
+        const RValue sixInt = vt::Int32(6);
         const RValue sevenHalf = vt::Real(7.5);
         DsMap_Get(m_map)->Set(&sixInt, &sevenHalf, nullptr);
-        RValue big;
-        big.v64 = int64_t(1) << 40;
-        big.flags = 0;
-        big.kind = VALUE_INT64;
+        const RValue big = vt::Int64(int64_t(1) << 40);
         const RValue eight = vt::Real(8);
         DsMap_Add(m_map, &eight, &big);
-        RValue yes;
-        yes.val = 1;
-        yes.flags = 0;
-        yes.kind = VALUE_BOOL;
+        const RValue yes = vt::Bool(1);
         const RValue nine = vt::Real(9);
         DsMap_Add(m_map, &nine, &yes);
         RValue flagged = vt::Real(10.25);
