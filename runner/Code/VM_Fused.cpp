@@ -690,6 +690,15 @@ constexpr VMFusedRunner kStepAndCompareRuns[2][7] = {
     {nullptr, &StepAndCompare<1, true>, &StepAndCompare<2, true>, &StepAndCompare<3, true>,
      &StepAndCompare<4, true>, &StepAndCompare<5, true>, &StepAndCompare<6, true>}};
 
+// Whether a handler is one of the entries above.
+bool IsStepAndCompare(VMHandler handler)
+{
+    for (const auto& byBound : kStepAndCompare)
+        for (const VMHandler h : byBound)
+            if (h && h == handler) return true;
+    return false;
+}
+
 #define VM_FUSED_RIGHTS(X, V, A) X(V, A, 0) X(V, A, 1) X(V, A, 2) X(V, A, 3) X(V, A, 4)
 #define VM_FUSED_SOURCES(X, V) \
     VM_FUSED_RIGHTS(X, V, 0) VM_FUSED_RIGHTS(X, V, 1) VM_FUSED_RIGHTS(X, V, 2) VM_FUSED_RIGHTS(X, V, 3)
@@ -795,17 +804,14 @@ const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n)
     const VMDecoded& d = buffer->decoded[n];
     // A run that returns or calls as well still starts there.
     if (d.handler != &VM_ReturnArgumentSum && d.handler != &VM_StepAndCall &&
-        std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end() &&
-        std::find(&kStepAndCompare[0][0], &kStepAndCompare[0][0] + 14, d.handler) == &kStepAndCompare[0][0] + 14)
+        std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end() && !IsStepAndCompare(d.handler))
         return nullptr;
     return reinterpret_cast<const VMFusedOp*>(d.operand);
 }
 
 bool VM_FusedStepsIntoHead(const VMBuffer* buffer, int32_t n)
 {
-    if (!VM_FusedRunAt(buffer, n)) return false;
-    const VMHandler h = buffer->decoded[n].handler;
-    return std::find(&kStepAndCompare[0][0], &kStepAndCompare[0][0] + 14, h) != &kStepAndCompare[0][0] + 14;
+    return VM_FusedRunAt(buffer, n) && IsStepAndCompare(buffer->decoded[n].handler);
 }
 
 // A run with its ends fills three cache lines.
